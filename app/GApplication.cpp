@@ -1,0 +1,48 @@
+#include "app/GApplication.h"
+
+#include "ui/ScreenMetrics.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+
+GApplication* theApplication = nullptr;
+
+namespace {
+constexpr float kClearGrey = 161.0f / 255.0f;
+}
+
+GApplication::GApplication() { currentScreen = &testPattern; }
+
+void GApplication::layout(int l, int t, int width, int height) {
+    ScreenMetrics& metrics = screenMetrics();
+    int w = std::max(width, minimumWidth);
+    int h = std::max(height, minimumHeight);
+    metrics.windowWidth = w;
+    metrics.windowHeight = h;
+    if (metrics.pixelDoubling) {
+        l /= 2;
+        t /= 2;
+        w /= 2;
+        h /= 2;
+    }
+    GWidget::layout(l, t, w, h);
+    screenRect = {0, kTopBarHeight, w, h};
+    currentScreen->layout(screenRect.left, screenRect.top, screenRect.right, screenRect.bottom);
+}
+
+void GApplication::update(float elapsed) { currentScreen->update(elapsed); }
+
+void GApplication::draw(float elapsed) {
+    glClearColor(kClearGrey, kClearGrey, kClearGrey, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    quadBatch().empty();
+    setFullViewport();
+    flushBatch();
+    currentScreen->draw(elapsed);
+    flushBatch();
+}
+
+bool GApplication::homeButtonContains(int, int) const { return false; }
+
+void GApplication::homeButtonAction() {}

@@ -1,0 +1,58 @@
+#pragma once
+// Reading and writing picture files: JPEG and PNG pictures chosen by the user, the program's
+// own PNG files, and packed pictures.
+//
+// Row order of the decoded buffers (callers rely on it):
+//   - decodePicture (the user's JPEG and PNG pictures): bottom-up, row 0 is the bottom row.
+//   - decodePng with flipRows off (the program's own files): top-down.
+// Channel order is always red, green, blue, alpha; an 8-bit JPEG gives one byte per pixel.
+//
+// Every decoder treats the file as hostile: a missing, truncated or mislabelled file, or one
+// beyond the size limits below, is a failure with a reason, never a crash or a huge allocation.
+// A JPEG photo larger than the card can hold is decoded at a half, a quarter or an eighth of
+// its size instead, so that a child's camera picture still loads.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    int bytesPerPixel = 4; // 4 (RGBA), or 1 for an 8-bit JPEG
+    std::vector<std::uint8_t> pixels;
+};
+
+struct DecodeResult {
+    std::optional<DecodedPicture> picture; // empty on failure
+    std::string error;                     // why it failed, for logs and tests
+};
+
+// The largest PNG the decoders accept: each side, and all pixels together (256 MiB of RGBA).
+inline constexpr int kMaxPngSide = 16384;
+inline constexpr long long kMaxPngPixels = 67108864;
+// The largest file read at all.
+inline constexpr long long kMaxPictureFileBytes = 536870912;
+
+// JPEG pictures are scaled down until neither side exceeds this (the GL texture limit, at most
+// 8192; start-up sets it from the card).
+void setJpegSideLimit(int side);
+int jpegSideLimit();
+
+// The open dialog for pictures; the chosen full path, or nothing when cancelled.
+std::optional<std::string> chooseOpenPicture();
+// The text after the last "." of the path; empty when there is none.
+std::string pictureExtension(const std::string& path);
+// Decodes by extension: "jpg", "jpeg", "JPG", "JPEG" as JPEG, "png", "PNG" as PNG (rows
+// bottom-up); any other spelling fails.
+DecodeResult decodePicture(const std::string& path);
+// JPEG decoding (rows bottom-up, 8-bit pictures one byte per pixel).
+DecodeResult decodePlatformImage(const std::string& path);
+// PNG decoding to RGBA; optionally padded to powers of two and with the rows reversed.
+DecodeResult decodePng(const std::string& path, bool padToPowerOfTwo, bool flipRows);
+// Writes an RGBA top-down buffer as a PNG file. Returns false when it could not be written.
+bool writePictureFile(const std::string& path, int width, int height,
+                      const std::uint8_t* pixels);
+// Writes an RGBA buffer as an 8-bit RGBA PNG, buffer row 0 as the top row.
+bool savePng(const std::string& path, const std::uint8_t* pixels, int width, int height);

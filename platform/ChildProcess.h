@@ -1,0 +1,19 @@
+#pragma once
+// Runs another program directly (no shell) and collects what it prints.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+    bool started = false; // false when the program could not be started
+    int exitCode = -1;    // the exit status; -1 when it ended on a signal
+    std::string output;   // everything it wrote to standard output
+};
+
+// Runs argv[0], found on PATH, with the arguments as given, and waits for it to end. Its
+// standard error is discarded.
+ProgramResult runProgram(const std::vector<std::string>& argv);
+// The full path of a program found on PATH, if any.
+std::optional<std::filesystem::path> findProgram(const std::string& name);

@@ -1,0 +1,106 @@
+#include "ui/GroundDrawing.h"
+
+#include "ui/HeightField.h"
+#include "ui/QuadBatch.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr float kFeather = 0.003f;      // width of the fading rims
+constexpr float kWhiteTexel = 1.0f / 2048.0f;
+constexpr int kGroundCirclePoints = 100;
+
+// Direction of the segment from a to b in the x-z plane.
+float segmentDirection(const Vec3& a, const Vec3& b) {
+    return scalar::atan2f(a.z - b.z, b.x - a.x);
+}
+
+bool insideUnitSquare(const float* position) {
+    return position[0] >= 0.0f && position[0] <= 1.0f && position[2] >= 0.0f &&
+           position[2] <= 1.0f;
+}
+
+} // namespace
+
+void addGroundRibbon(const Vec3* points, int count, Colour colour, float width,
+                     const HeightField* grid) {
+    if (count < 2) {
+        return;
+    }
+    setBatchMode(BatchMode::Coloured3D);
+    QuadBatch& batch = quadBatch();
+    if (!batch.hasRoom(4 * (count + 1), 6 * count)) {
+        return;
+    }
+    const bool clip = grid != nullptr && !grid->repeats();
+    const float e = (width - kFeather) * 0.5f + kFeather;
+    const float inner = std::max(0.0f, e - kFeather);
+    const float outer = std::max(kFeather, e);
+    const std::array<float, 4> offsets = {outer, inner, -inner, -outer};
+    const VertexColour rim = vertexColour(colour, 0);
+    const VertexColour band = vertexColour(colour, colour.alpha());
+    const std::array<VertexColour, 4> colours = {rim, band, band, rim};
+
+    const int first = batch.vertexCount;
+    float previous = segmentDirection(points[count - 1], points[0]);
+    for (int i = 0; i <= count; ++i) {
+        const Vec3& point = points[i % count];
+        const float r = segmentDirection(point, points[(i + 1) % count]);
+        const float t = (r + previous) * 0.5f;
+        const float c = scalar::cosf(t - r);
+        const float m = (c == 0.0f) ? 1.0f : 1.0f / c;
+        const float offsetX = scalar::sinf(t) * m;
+        const float offsetZ = scalar::cosf(t) * m;
+        for (int k = 0; k < 4; ++k) {
+            batch.putVertex(first + 4 * i + k, point.x + offsets[k] * offsetX, point.y,
+                            point.z + offsets[k] * offsetZ, kWhiteTexel, kWhiteTexel,
+                            colours[k]);
+        }
+        previous = r;
+    }
+    batch.vertexCount += 4 * (count + 1);
+
+    auto addTriangle = [&](int a, int b, int c) {
+        const float* positions = batch.positions.get();
+        if (clip && !(insideUnitSquare(positions + a * 3) && insideUnitSquare(positions + b * 3) &&
+                      insideUnitSquare(positions + c * 3))) {
+            return;
+        }
+        batch.putTriangle(a, b, c);
+    };
+    for (int i = 0; i < count; ++i) {
+        const int here = first + 4 * i;
+        const int next = here + 4;
+        // Three strips: outer-inner, inner-inner, inner-outer.
+        for (int strip = 0; strip < 3; ++strip) {
+            const int a = strip;
+            const int b = strip + 1;
+            addTriangle(here + a, next + a, next + b);
+            addTriangle(here + a, next + b, here + b);
+        }
+    }
+}
+
+void drawGroundCircle(Colour colour, float centreX, float centreZ, float radius, float width,
+                      const HeightField& grid) {
+    std::array<Vec3, kGroundCirclePoints> points;
+    auto pointAt = [&](int i) {
+        const double theta = i * 2.0 * std::numbers::pi / kGroundCirclePoints;
+        return Vec3{centreX + radius * static_cast<float>(std::sin(theta)), 0.0f,
+                    centreZ + radius * static_cast<float>(std::cos(theta))};
+    };
+    for (int i = 0; i < kGroundCirclePoints; ++i) {
+        const Vec3 before = pointAt(i - 1);
+        const Vec3 here = pointAt(i);
+        const Vec3 after = pointAt(i + 1);
+        points[i] = here;
+        points[i].y = (grid.heightAt(before.x, before.z) + grid.heightAt(here.x, here.z) +
+                       grid.heightAt(after.x, after.z)) /
+                      3.0f;
+    }
+    addGroundRibbon(points.data(), kGroundCirclePoints, colour, width, &grid);
+}
