@@ -50,8 +50,7 @@ public:
 
     // The texture's record in a project stream: its size and, with pixels, the packed rows
     // that hold its picture.
-    void writeRecord(ProjectStream& stream, bool withPixels, bool useStreamRow,
-                     bool swapRedBlue);
+    void writeRecord(ProjectStream& stream, bool withPixels, bool useStreamRow, bool swapRedBlue);
     bool readRecord(ProjectStream& stream, bool withPixels, int packedRowBytes, bool swapRedBlue);
 
     GLuint name = 0;                  // GL texture name

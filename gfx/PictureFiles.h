@@ -52,7 +52,6 @@ DecodeResult decodePlatformImage(const std::string& path);
 // PNG decoding to RGBA; optionally padded to powers of two and with the rows reversed.
 DecodeResult decodePng(const std::string& path, bool padToPowerOfTwo, bool flipRows);
 // Writes an RGBA top-down buffer as a PNG file. Returns false when it could not be written.
-bool writePictureFile(const std::string& path, int width, int height,
-                      const std::uint8_t* pixels);
+bool writePictureFile(const std::string& path, int width, int height, const std::uint8_t* pixels);
 // Writes an RGBA buffer as an 8-bit RGBA PNG, buffer row 0 as the top row.
 bool savePng(const std::string& path, const std::uint8_t* pixels, int width, int height);
