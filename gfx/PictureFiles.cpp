@@ -1,5 +1,6 @@
 #include "gfx/PictureFiles.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FileChooser.h"
 
 #include <lodepng.h>
@@ -213,11 +214,7 @@ bool savePng(const std::string& path, const std::uint8_t* pixels, int width, int
                         static_cast<unsigned>(height), LCT_RGBA, 8) != 0) {
         return false;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(encoded.data()),
-               static_cast<std::streamsize>(encoded.size()));
-    file.close();
-    return static_cast<bool>(file);
+    return writeFileAtomically(path, encoded);
 }
 
 bool writePictureFile(const std::string& path, int width, int height, const std::uint8_t* pixels) {

@@ -51,7 +51,8 @@ DecodeResult decodePicture(const std::string& path);
 DecodeResult decodePlatformImage(const std::string& path);
 // PNG decoding to RGBA; optionally padded to powers of two and with the rows reversed.
 DecodeResult decodePng(const std::string& path, bool padToPowerOfTwo, bool flipRows);
-// Writes an RGBA top-down buffer as a PNG file. Returns false when it could not be written.
+// Writes an RGBA top-down buffer as a PNG file, replacing the old file only once the new one
+// is complete. Returns false when it could not be written (the old file is then untouched).
 bool writePictureFile(const std::string& path, int width, int height, const std::uint8_t* pixels);
-// Writes an RGBA buffer as an 8-bit RGBA PNG, buffer row 0 as the top row.
+// Writes an RGBA buffer as an 8-bit RGBA PNG, buffer row 0 as the top row, atomically.
 bool savePng(const std::string& path, const std::uint8_t* pixels, int width, int height);
