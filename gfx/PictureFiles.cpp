@@ -49,7 +49,7 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 }
 
 // True when the JPEG ends with its end-of-image marker; a file cut short does not.
-bool hasEndOfImageMarker(const std::vector<std::uint8_t>& bytes) {
+bool hasEndOfImageMarker(std::span<const std::uint8_t> bytes) {
     std::size_t end = bytes.size();
     // Some writers pad the file after the marker.
     while (end > 0 && (bytes[end - 1] == 0x00 || bytes[end - 1] == 0xFF)) {
@@ -109,6 +109,10 @@ DecodeResult decodePlatformImage(const std::string& path) {
     if (!readWholeFile(path, bytes, error)) {
         return failure(path, error);
     }
+    return decodeJpegBytes(bytes, path);
+}
+
+DecodeResult decodeJpegBytes(std::span<const std::uint8_t> bytes, const std::string& path) {
     TurboHandle turbo;
     if (turbo.handle == nullptr) {
         return failure(path, "the JPEG decoder could not start");
@@ -166,6 +170,11 @@ DecodeResult decodePng(const std::string& path, bool padToPowerOfTwo, bool flipR
     if (!readWholeFile(path, bytes, error)) {
         return failure(path, error);
     }
+    return decodePngBytes(bytes, padToPowerOfTwo, flipRows, path);
+}
+
+DecodeResult decodePngBytes(std::span<const std::uint8_t> bytes, bool padToPowerOfTwo,
+                            bool flipRows, const std::string& path) {
     unsigned width = 0;
     unsigned height = 0;
     {
@@ -179,7 +188,8 @@ DecodeResult decodePng(const std::string& path, bool padToPowerOfTwo, bool flipR
         return failure(path, "is too large");
     }
     std::vector<std::uint8_t> decoded;
-    const unsigned code = lodepng::decode(decoded, width, height, bytes, LCT_RGBA, 8);
+    const unsigned code =
+        lodepng::decode(decoded, width, height, bytes.data(), bytes.size(), LCT_RGBA, 8);
     if (code != 0) {
         return failure(path, std::string("cannot be decoded: ") + lodepng_error_text(code));
     }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ DecodeResult decodePicture(const std::string& path);
 DecodeResult decodePlatformImage(const std::string& path);
 // PNG decoding to RGBA; optionally padded to powers of two and with the rows reversed.
 DecodeResult decodePng(const std::string& path, bool padToPowerOfTwo, bool flipRows);
+// The same decoders on bytes already in memory; `name` only labels the error.
+DecodeResult decodeJpegBytes(std::span<const std::uint8_t> bytes, const std::string& name);
+DecodeResult decodePngBytes(std::span<const std::uint8_t> bytes, bool padToPowerOfTwo,
+                            bool flipRows, const std::string& name);
 // Writes an RGBA top-down buffer as a PNG file, replacing the old file only once the new one
 // is complete. Returns false when it could not be written (the old file is then untouched).
 bool writePictureFile(const std::string& path, int width, int height, const std::uint8_t* pixels);
