@@ -14,21 +14,12 @@ namespace {
 
 int jpegSideLimitValue = 8192;
 
-int nextPowerOfTwo(int n) {
-    int power = 1;
-    while (power < n) {
-        power *= 2;
-    }
-    return power;
-}
-
 DecodeResult failure(const std::string& path, const std::string& reason) {
     return {std::nullopt, path + ": " + reason};
 }
 
 // Reads a whole file of at most kMaxPictureFileBytes.
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
-                   std::string& error) {
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         error = "cannot be opened";
@@ -69,9 +60,22 @@ struct TurboHandle {
 
 } // namespace
 
-void setJpegSideLimit(int side) { jpegSideLimitValue = std::clamp(side, 64, 8192); }
+int nextPowerOfTwo(int n) {
+    constexpr int kLargestPower = 1 << 30;
+    int power = 1;
+    while (power < n && power < kLargestPower) {
+        power *= 2;
+    }
+    return power;
+}
 
-int jpegSideLimit() { return jpegSideLimitValue; }
+void setJpegSideLimit(int side) {
+    jpegSideLimitValue = std::clamp(side, 64, 8192);
+}
+
+int jpegSideLimit() {
+    return jpegSideLimitValue;
+}
 
 std::optional<std::string> chooseOpenPicture() {
     FileDialogRequest request;
@@ -113,8 +117,8 @@ DecodeResult decodePlatformImage(const std::string& path) {
     int height = 0;
     int subsampling = 0;
     int colourSpace = 0;
-    if (tjDecompressHeader3(turbo.handle, bytes.data(), bytes.size(), &width, &height,
-                            &subsampling, &colourSpace) != 0 ||
+    if (tjDecompressHeader3(turbo.handle, bytes.data(), bytes.size(), &width, &height, &subsampling,
+                            &colourSpace) != 0 ||
         width <= 0 || height <= 0) {
         return failure(path, "is not a JPEG picture");
     }
@@ -125,8 +129,8 @@ DecodeResult decodePlatformImage(const std::string& path) {
     // Scale down by a half, a quarter or an eighth until the picture fits the card.
     int scaledWidth = width;
     int scaledHeight = height;
-    for (int denominator = 2; denominator <= 8 && std::max(scaledWidth, scaledHeight) >
-                                                      jpegSideLimitValue;
+    for (int denominator = 2;
+         denominator <= 8 && std::max(scaledWidth, scaledHeight) > jpegSideLimitValue;
          denominator *= 2) {
         scaledWidth = (width + denominator - 1) / denominator;
         scaledHeight = (height + denominator - 1) / denominator;
@@ -142,16 +146,16 @@ DecodeResult decodePlatformImage(const std::string& path) {
     picture.bytesPerPixel = grey ? 1 : 4;
     picture.pixels.resize(static_cast<std::size_t>(scaledWidth) * scaledHeight *
                           picture.bytesPerPixel);
-    const int result = tjDecompress2(turbo.handle, bytes.data(), bytes.size(),
-                                     picture.pixels.data(), scaledWidth, 0, scaledHeight,
-                                     grey ? TJPF_GRAY : TJPF_RGBA, TJFLAG_BOTTOMUP);
+    // A progressive file of endless scans is refused rather than decoded for minutes.
+    const int result = tjDecompress2(
+        turbo.handle, bytes.data(), bytes.size(), picture.pixels.data(), scaledWidth, 0,
+        scaledHeight, grey ? TJPF_GRAY : TJPF_RGBA, TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS);
     if (result != 0) {
         // A warning (such as stray bytes) still leaves a whole picture; a file cut short does
         // not.
         const bool onlyWarning = tjGetErrorCode(turbo.handle) == TJERR_WARNING;
         if (!onlyWarning || !hasEndOfImageMarker(bytes)) {
-            return failure(path, std::string("cannot be decoded: ") +
-                                     tjGetErrorStr2(turbo.handle));
+            return failure(path, std::string("cannot be decoded: ") + tjGetErrorStr2(turbo.handle));
         }
     }
     return {std::move(picture), {}};
@@ -175,6 +179,12 @@ DecodeResult decodePng(const std::string& path, bool padToPowerOfTwo, bool flipR
         static_cast<long long>(width) * height > kMaxPngPixels) {
         return failure(path, "is too large");
     }
+    // Padding can make a picture within the limit up to four times as large.
+    if (padToPowerOfTwo && static_cast<long long>(nextPowerOfTwo(static_cast<int>(width))) *
+                                   nextPowerOfTwo(static_cast<int>(height)) >
+                               kMaxPngPixels) {
+        return failure(path, "is too large");
+    }
     std::vector<std::uint8_t> decoded;
     const unsigned code = lodepng::decode(decoded, width, height, bytes, LCT_RGBA, 8);
     if (code != 0) {
@@ -182,10 +192,10 @@ DecodeResult decodePng(const std::string& path, bool padToPowerOfTwo, bool flipR
     }
 
     DecodedPicture picture;
-    picture.width = padToPowerOfTwo ? nextPowerOfTwo(static_cast<int>(width))
-                                    : static_cast<int>(width);
-    picture.height = padToPowerOfTwo ? nextPowerOfTwo(static_cast<int>(height))
-                                     : static_cast<int>(height);
+    picture.width =
+        padToPowerOfTwo ? nextPowerOfTwo(static_cast<int>(width)) : static_cast<int>(width);
+    picture.height =
+        padToPowerOfTwo ? nextPowerOfTwo(static_cast<int>(height)) : static_cast<int>(height);
     picture.bytesPerPixel = 4;
     if (!padToPowerOfTwo && !flipRows) {
         picture.pixels = std::move(decoded);
@@ -218,8 +228,7 @@ bool savePng(const std::string& path, const std::uint8_t* pixels, int width, int
     return static_cast<bool>(file);
 }
 
-bool writePictureFile(const std::string& path, int width, int height,
-                      const std::uint8_t* pixels) {
+bool writePictureFile(const std::string& path, int width, int height, const std::uint8_t* pixels) {
     // The program's own pictures are PNG files, whatever writes them.
     return savePng(path, pixels, width, height);
 }
