@@ -61,6 +61,22 @@ void boxResample(const PixelRegion& source, std::uint8_t* destination, int desti
     }
 }
 
+// Halves a w x h picture `halvings` times with box means and updates w and h to the new size.
+// Without pixels only the size changes.
+std::vector<std::uint8_t> halve(const std::uint8_t* pixels, int channels, int halvings, int& w,
+                                int& h) {
+    const int newWidth = std::max(1, w >> halvings);
+    const int newHeight = std::max(1, h >> halvings);
+    std::vector<std::uint8_t> reduced;
+    if (pixels != nullptr) {
+        reduced.resize(static_cast<std::size_t>(newWidth) * newHeight * channels);
+        boxResample({pixels, w, w, h, channels}, reduced.data(), newWidth, newWidth, newHeight);
+    }
+    w = newWidth;
+    h = newHeight;
+    return reduced;
+}
+
 int channelsOf(GLenum format) {
     switch (format) {
     case GL_RGBA:
@@ -156,19 +172,12 @@ void GLTexture::upload(int w, int h, int bpp, const std::uint8_t* data, bool alp
     }
 
     // A picture the card cannot hold is halved until it fits, before it is padded.
-    const int halvings = halvingsToFit(w, h);
     std::vector<std::uint8_t> reduced;
-    if (halvings > 0) {
-        const int reducedWidth = std::max(1, w >> halvings);
-        const int reducedHeight = std::max(1, h >> halvings);
+    if (const int halvings = halvingsToFit(w, h); halvings > 0) {
+        reduced = halve(data, bpp, halvings, w, h);
         if (data != nullptr) {
-            reduced.resize(static_cast<std::size_t>(reducedWidth) * reducedHeight * bpp);
-            boxResample({data, w, w, h, bpp}, reduced.data(), reducedWidth, reducedWidth,
-                        reducedHeight);
             data = reduced.data();
         }
-        w = reducedWidth;
-        h = reducedHeight;
     }
 
     width = nextPowerOfTwo(w);
@@ -212,10 +221,9 @@ void GLTexture::buildMipmaps(GLenum format, int w, int h, const std::uint8_t* da
         return;
     }
     // Typically the card is out of room: try once more at half size, from a buffer of its own.
-    const int halfWidth = std::max(1, w / 2);
-    const int halfHeight = std::max(1, h / 2);
-    std::vector<std::uint8_t> half(static_cast<std::size_t>(halfWidth) * halfHeight * channels);
-    boxResample({data, w, w, h, channels}, half.data(), halfWidth, halfWidth, halfHeight);
+    int halfWidth = w;
+    int halfHeight = h;
+    const std::vector<std::uint8_t> half = halve(data, channels, 1, halfWidth, halfHeight);
     gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(format), halfWidth, halfHeight, format,
                       GL_UNSIGNED_BYTE, half.data());
 }
@@ -227,17 +235,8 @@ bool GLTexture::loadFromFile(const std::string& path) {
     }
     DecodedPicture& picture = *result.picture;
     // The sides are powers of two, so each halving takes exact 2 x 2 means.
-    const int halvings = halvingsToFit(picture.width, picture.height);
-    if (halvings > 0) {
-        const int reducedWidth = std::max(1, picture.width >> halvings);
-        const int reducedHeight = std::max(1, picture.height >> halvings);
-        std::vector<std::uint8_t> reduced(static_cast<std::size_t>(reducedWidth) * reducedHeight *
-                                          4);
-        boxResample({picture.pixels.data(), picture.width, picture.width, picture.height, 4},
-                    reduced.data(), reducedWidth, reducedWidth, reducedHeight);
-        picture.pixels = std::move(reduced);
-        picture.width = reducedWidth;
-        picture.height = reducedHeight;
+    if (const int halvings = halvingsToFit(picture.width, picture.height); halvings > 0) {
+        picture.pixels = halve(picture.pixels.data(), 4, halvings, picture.width, picture.height);
     }
     width = picture.width;
     height = picture.height;
@@ -250,16 +249,16 @@ bool GLTexture::loadFromFile(const std::string& path) {
 
 void GLTexture::makeThumbnail(const GLTexture& source, GLTexture& destination, int usedWidth,
                               int usedHeight) {
-    std::vector<std::uint8_t> thumbnail(static_cast<std::size_t>(kThumbnailSide) * kThumbnailSide *
-                                        4);
+    constexpr std::size_t kThumbnailBytes =
+        static_cast<std::size_t>(kThumbnailSide) * kThumbnailSide * 4;
+    std::vector<std::uint8_t> thumbnail(kThumbnailBytes);
     // Only rows that the pixel copy really holds are read.
-    const std::size_t sourceRow = static_cast<std::size_t>(std::max(source.width, 0)) * 4;
-    const int rowsHeld = sourceRow == 0
-                             ? 0
-                             : static_cast<int>(std::min<std::size_t>(
-                                   source.pixels.size() / sourceRow,
-                                   static_cast<std::size_t>(std::max(source.height, 0))));
-    usedWidth = std::clamp(usedWidth, 0, std::max(source.width, 0));
+    const int stride = std::max(source.width, 0);
+    const std::size_t rowBytes = static_cast<std::size_t>(stride) * 4;
+    const std::size_t rowsInCopy = rowBytes == 0 ? 0 : source.pixels.size() / rowBytes;
+    const int rowsHeld =
+        static_cast<int>(std::min<std::size_t>(rowsInCopy, std::max(source.height, 0)));
+    usedWidth = std::clamp(usedWidth, 0, stride);
     usedHeight = std::clamp(usedHeight, 0, rowsHeld);
     resampleTo512(source.pixels.data(), source.width, thumbnail.data(), usedWidth, usedHeight);
 
