@@ -1,8 +1,6 @@
 #include "platform/Folders.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -57,51 +55,4 @@ bool removeFolderTree(const fs::path& path) {
     std::error_code error;
     fs::remove_all(path, error);
     return !error;
-}
-
-bool readWholeFile(const fs::path& path, std::int64_t maxBytes, std::vector<std::uint8_t>& bytes) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        return false;
-    }
-    const std::streamoff size = file.tellg();
-    if (size < 0 || size > maxBytes) {
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    file.seekg(0);
-    return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
-}
-
-bool readFileStart(const fs::path& path, std::size_t count, std::vector<std::uint8_t>& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    bytes.resize(count);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    return true;
-}
-
-bool replaceFile(const fs::path& path, const std::uint8_t* data, std::size_t size) {
-    fs::path temporary = path;
-    temporary += ".writing";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (!written || !closed) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "gfx/PictureFiles.h"
 #include "gfx/TexturePixels.h"
+#include "platform/AtomicFile.h"
 #include "platform/BaseFolder.h"
 #include "platform/Folders.h"
 #include "projects/ProjectFolderName.h"
@@ -39,14 +40,6 @@ bool writePixels(const GLTexture& texture, const std::filesystem::path& path) {
 GLTexture* mainAtlasTexture() {
     ImageAtlas* atlas = findAtlas(kMainAtlas);
     return atlas != nullptr ? atlas->texture.get() : nullptr;
-}
-
-int nextPowerOfTwo(int n) {
-    int power = 1;
-    while (power < n) {
-        power *= 2;
-    }
-    return power;
 }
 
 } // namespace
@@ -288,8 +281,7 @@ bool GMapProject::save() {
         writeBody(stream);
         picture.writeRecord(stream, false, false, false);
     }
-    return stream.ok() &&
-           replaceFile(fileInFolder(kMetaDataFile), stream.buffer().data(), stream.buffer().size());
+    return stream.ok() && writeFileAtomically(fileInFolder(kMetaDataFile), stream.buffer());
 }
 
 bool GMapProject::savePicture() {

@@ -2,6 +2,7 @@
 
 #include "gfx/PictureFiles.h"
 #include "gfx/TexturePixels.h"
+#include "platform/AtomicFile.h"
 #include "platform/BaseFolder.h"
 #include "platform/Folders.h"
 #include "projects/ProjectFolderName.h"
@@ -238,7 +239,7 @@ bool G3DModelProject::writeStream(const std::filesystem::path& path, StreamForm 
     if (!withPixels) {
         stream.beginWriting();
         writeAll(stream, withPixels);
-        return stream.ok() && replaceFile(path, stream.buffer().data(), stream.buffer().size());
+        return stream.ok() && writeFileAtomically(path, stream.buffer());
     }
     const int rowBytes = picture.width * 4;
     stream.beginWriting(rowBytes, picture.height);

@@ -1,0 +1,13 @@
+#include "support/TempBaseFolder.h"
+
+#include "platform/BaseFolder.h"
+
+TempBaseFolder::TempBaseFolder() : previous(baseFolder()) {
+    std::filesystem::create_directories(projects());
+    std::filesystem::create_directories(recycleBin());
+    setBaseFolder(folder.path());
+}
+
+TempBaseFolder::~TempBaseFolder() {
+    setBaseFolder(previous);
+}
