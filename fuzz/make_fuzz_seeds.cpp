@@ -2,6 +2,10 @@
 // fuzzing starts from valid files and mutates them.
 
 #include "gfx/PictureFiles.h"
+#include "platform/BaseFolder.h"
+#include "track/GMapProject.h"
+#include "track/ProjectStream.h"
+#include "vehicle/G3DModelProject.h"
 
 #include <lodepng.h>
 #include <turbojpeg.h>
@@ -9,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -69,6 +74,50 @@ void pictureSeeds(const std::filesystem::path& folder) {
     writeSeed(folder, "grey.jpg", 1, jpeg(pixels, 17, 9, TJPF_RGBA, TJSAMP_GRAY));
 }
 
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A track and a vehicle saved by their own writers, and a height grid, each behind the byte that
+// chooses its reader.
+void projectStreamSeeds(const std::filesystem::path& folder) {
+    const std::filesystem::path base = folder / "made";
+    std::filesystem::create_directories(base / "Projects" / "2020-01-01_00001");
+    std::filesystem::create_directories(base / "Projects" / "2020-01-01_00001_vehicle");
+    setBaseFolder(base);
+
+    GMapProject track;
+    track.setFolder("2020-01-01_00001", true);
+    track.heightsSingle.raise(0.5f, 0.5f, 0.2f, -0.1f, false);
+    track.route[1].active = true;
+    track.buildings.push_back(std::make_unique<Building>());
+    track.save();
+    writeSeed(folder, "track.mdt", 0, fileBytes(track.fileInFolder("metaData.mdt")));
+
+    G3DModelProject vehicle;
+    vehicle.setFolder("2020-01-01_00001_vehicle", true);
+    for (Vec3 corner : {Vec3{0, 0, 0}, Vec3{0.2f, 0, 0.1f}, Vec3{0, 0.2f, 0.1f}}) {
+        vehicle.addVertex(corner);
+    }
+    vehicle.addTriangle(0, 0, 1, 2);
+    vehicle.saveMetaData();
+    writeSeed(folder, "vehicle.mdt", 1, fileBytes(vehicle.fileInFolder("metaData.mdt")));
+
+    ProjectStream grid;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 0) {
+            grid.beginCounting();
+        } else {
+            grid.beginWriting();
+        }
+        grid.writeHeader();
+        track.roadMask.write(grid);
+    }
+    writeSeed(folder, "grid.mdt", 2, grid.buffer());
+    std::filesystem::remove_all(base);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,5 +127,6 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path corpus = argv[1];
     pictureSeeds(corpus / "picture_decoders");
+    projectStreamSeeds(corpus / "project_streams");
     return 0;
 }

@@ -10,6 +10,9 @@
 #include "track/ProjectStream.h"
 #include "vehicle/G3DModelProject.h"
 
+#include "ui/QuadBatch.h"
+
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -604,4 +607,25 @@ TEST_F(MapProjectTest, APlainPictureIsCentredOnATransparentSquare) {
     EXPECT_EQ(track.heightsSingle.sourceRect[2], 1024);
     EXPECT_FLOAT_EQ(track.heightsRepeating.uvRect[3], 1.0f);
     EXPECT_FALSE(track.loadStream(base.path() / "missing.png", false));
+}
+
+TEST_F(MapProjectTest, RefreshTakesThePictureBackFromTheCard) {
+    ProjectLists lists;
+    GMapProject& track = addTrack(lists, kTrackFolder);
+    // Painting changes only the card's copy.
+    const Bytes painted(64 * 64 * 4, 90);
+    bindTexture(&track.picture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, painted.data());
+    ASSERT_TRUE(track.refreshFromPicture());
+    EXPECT_EQ(track.picture.pixels, painted);
+    const DecodeResult saved =
+        decodePng((base.projects() / kTrackFolder / "landscape.png").string(), false, false);
+    ASSERT_TRUE(saved.picture);
+    EXPECT_EQ(saved.picture->pixels, painted);
+    const DecodeResult thumbnail = decodePng(
+        (base.projects() / kTrackFolder / "landscapeThumbnail.png").string(), false, false);
+    ASSERT_TRUE(thumbnail.picture);
+    EXPECT_EQ(thumbnail.picture->width, 512);
+    // A 64-pixel picture is smaller than the thumbnail: the resampler only reduces.
+    EXPECT_EQ(track.thumbnail.pixels, thumbnail.picture->pixels);
 }

@@ -306,16 +306,7 @@ bool GMapProject::refreshFromPicture() {
 bool GMapProject::loadStream(const std::filesystem::path& path, bool fromMetaData) {
     if (fromMetaData) {
         ProjectStream stream;
-        if (!stream.readFile(path)) {
-            return false;
-        }
-        StoredFields fields(*this);
-        // The picture record comes last and changes the picture's size only when it passes.
-        if (!readBody(stream, fields) || !picture.readRecord(stream, false, 0, false)) {
-            return false;
-        }
-        commit(fields);
-        return true;
+        return stream.readFile(path) && readMetaData(stream);
     }
     const DecodeResult decoded = decodePicture(path.string());
     if (!decoded.picture) {
@@ -327,6 +318,16 @@ bool GMapProject::loadStream(const std::filesystem::path& path, bool fromMetaDat
         return readPackedPicture(file);
     }
     return placePicture(file);
+}
+
+bool GMapProject::readMetaData(ProjectStream& stream) {
+    StoredFields fields(*this);
+    // The picture record comes last and changes the picture's size only when it passes.
+    if (!readBody(stream, fields) || !picture.readRecord(stream, false, 0, false)) {
+        return false;
+    }
+    commit(fields);
+    return true;
 }
 
 bool GMapProject::placePicture(const DecodedPicture& decoded) {

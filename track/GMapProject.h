@@ -63,6 +63,9 @@ public:
     // is unpacked, any other picture becomes the track picture. False when nothing was loaded;
     // a file that fails any check changes nothing.
     bool loadStream(const std::filesystem::path& path, bool fromMetaData);
+    // Reads a metaData.mdt stream (the track body and the picture's size); on failure nothing
+    // changes.
+    bool readMetaData(ProjectStream& stream);
     // Writes the packed track picture with every vehicle the track uses.
     bool writePackedPicture(const std::filesystem::path& path);
 

@@ -183,7 +183,7 @@ bool G3DModelProject::saveMetaData() {
 bool G3DModelProject::loadFromFile(const std::filesystem::path& path, FileMode mode) {
     if (mode == FileMode::metaDataFile) {
         ProjectStream stream;
-        return stream.readFile(path) && readStream(stream, false, 0);
+        return stream.readFile(path) && readMetaData(stream);
     }
     const DecodeResult decoded = decodePicture(path.string());
     if (!decoded.picture) {

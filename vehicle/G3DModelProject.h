@@ -86,6 +86,9 @@ public:
     // project's identity from the stream; on failure nothing changes.
     bool readModel(ProjectStream& stream);
     void writeModel(ProjectStream& stream) const;
+    // Reads a metaData.mdt stream (the body and the picture's size), keeping the project's
+    // identity; on failure nothing changes.
+    bool readMetaData(ProjectStream& stream) { return readStream(stream, false, 0); }
     // Loads a shipped template's model and drawing into this project and saves its files.
     bool loadTemplate(int index);
 
