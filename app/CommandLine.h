@@ -7,10 +7,10 @@
 #include <vector>
 
 struct CommandLineOptions {
-    std::filesystem::path baseFolder;              // Icons/, Projects/ and RecycleBin/ live here
-    std::optional<std::filesystem::path> script;   // scripted input, one command a frame
-    std::optional<double> fixedDt;                 // every frame gets this dt, with no pause
-    bool hiddenWindow = false;                     // for benchmarks: draw without showing
+    std::filesystem::path baseFolder;            // Icons/, Projects/ and RecycleBin/ live here
+    std::optional<std::filesystem::path> script; // scripted input, one command a frame
+    std::optional<double> fixedDt;               // every frame gets this dt, with no pause
+    bool hiddenWindow = false;                   // for benchmarks: draw without showing
 };
 
 struct CommandLineResult {

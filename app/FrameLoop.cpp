@@ -19,11 +19,17 @@ float FrameLoop::toLogical(int windowPixels) {
     return static_cast<float>(screenMetrics().pixelDoubling ? windowPixels / 2 : windowPixels);
 }
 
-void FrameLoop::windowResized(int width, int height) { application.layout(0, 0, width, height); }
+void FrameLoop::windowResized(int width, int height) {
+    application.layout(0, 0, width, height);
+}
 
-void FrameLoop::keyChanged(Key key, bool down) { application.setKey(key, down); }
+void FrameLoop::keyChanged(Key key, bool down) {
+    application.setKey(key, down);
+}
 
-void FrameLoop::mouseMoved(int x, int y) { routeMouseMove(toLogical(x), toLogical(y)); }
+void FrameLoop::mouseMoved(int x, int y) {
+    routeMouseMove(toLogical(x), toLogical(y));
+}
 
 void FrameLoop::buttonPressed(int x, int y) {
     routePointerDown(application, toLogical(x), toLogical(y));

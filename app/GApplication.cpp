@@ -12,7 +12,9 @@ namespace {
 constexpr float kClearGrey = 161.0f / 255.0f;
 }
 
-GApplication::GApplication() { currentScreen = &testPattern; }
+GApplication::GApplication() {
+    currentScreen = &testPattern;
+}
 
 void GApplication::layout(int l, int t, int width, int height) {
     ScreenMetrics& metrics = screenMetrics();
@@ -31,7 +33,9 @@ void GApplication::layout(int l, int t, int width, int height) {
     currentScreen->layout(screenRect.left, screenRect.top, screenRect.right, screenRect.bottom);
 }
 
-void GApplication::update(float elapsed) { currentScreen->update(elapsed); }
+void GApplication::update(float elapsed) {
+    currentScreen->update(elapsed);
+}
 
 void GApplication::draw(float elapsed) {
     glClearColor(kClearGrey, kClearGrey, kClearGrey, 1.0f);
@@ -43,6 +47,8 @@ void GApplication::draw(float elapsed) {
     flushBatch();
 }
 
-bool GApplication::homeButtonContains(int, int) const { return false; }
+bool GApplication::homeButtonContains(int, int) const {
+    return false;
+}
 
 void GApplication::homeButtonAction() {}

@@ -24,11 +24,11 @@ public:
     void homeButtonAction() override;
     GWidget* screen() override { return currentScreen; }
 
-    ViewportRect screenRect;            // the current screen's area, logical units
+    ViewportRect screenRect; // the current screen's area, logical units
     int minimumWidth = kMinimumWindowSize;
     int minimumHeight = kMinimumWindowSize;
-    GWidget* currentScreen = nullptr;   // the screen that is shown and receives presses
-    GTestPatternWidget testPattern;     // shown until the home screen exists
+    GWidget* currentScreen = nullptr; // the screen that is shown and receives presses
+    GTestPatternWidget testPattern;   // shown until the home screen exists
 };
 
 // The one application, created at start-up.

@@ -21,9 +21,8 @@ std::optional<Key> parseKeyName(const std::string& name) {
     static const struct {
         const char* name;
         Key key;
-    } kKeys[] = {{"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},
-                 {"down", Key::Down}, {"z", Key::Z},         {"x", Key::X},
-                 {"f", Key::F},       {"c", Key::C}};
+    } kKeys[] = {{"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up}, {"down", Key::Down},
+                 {"z", Key::Z},       {"x", Key::X},         {"f", Key::F},   {"c", Key::C}};
     for (const auto& entry : kKeys) {
         if (name == entry.name) {
             return entry.key;
@@ -61,14 +60,14 @@ std::optional<std::string> parseWords(const std::vector<std::string>& words,
         if (!key) {
             return "unknown key '" + words[2] + "'";
         }
-        command.kind = words[1] == "down" ? ScriptCommand::Kind::KeyDown
-                                          : ScriptCommand::Kind::KeyUp;
+        command.kind =
+            words[1] == "down" ? ScriptCommand::Kind::KeyDown : ScriptCommand::Kind::KeyUp;
         command.key = *key;
         return std::nullopt;
     }
     if (verb == "wait") {
-        const std::optional<float> frames = words.size() == 2 ? parseNumber(words[1])
-                                                              : std::nullopt;
+        const std::optional<float> frames =
+            words.size() == 2 ? parseNumber(words[1]) : std::nullopt;
         if (!frames || *frames < 0 || *frames != std::floor(*frames) || *frames > 1e7f) {
             return "wait needs a whole number of frames";
         }

@@ -16,8 +16,8 @@ class GWidget;
 struct PointerModel {
     static constexpr int kPointerCount = 10;
 
-    int pointerState[kPointerCount] = {};      // 0 = up, 1 = down
-    float pointerX[kPointerCount] = {};        // last position of each pointer
+    int pointerState[kPointerCount] = {}; // 0 = up, 1 = down
+    float pointerX[kPointerCount] = {};   // last position of each pointer
     float pointerY[kPointerCount] = {};
     std::bitset<kPointerCount> pointerHandled; // the press of that pointer has been routed
     int pointersDown = 0;                      // entries of pointerState equal to 1

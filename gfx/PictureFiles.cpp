@@ -1,5 +1,6 @@
 #include "gfx/PictureFiles.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FileChooser.h"
 
 #include <lodepng.h>
@@ -14,21 +15,12 @@ namespace {
 
 int jpegSideLimitValue = 8192;
 
-int nextPowerOfTwo(int n) {
-    int power = 1;
-    while (power < n) {
-        power *= 2;
-    }
-    return power;
-}
-
 DecodeResult failure(const std::string& path, const std::string& reason) {
     return {std::nullopt, path + ": " + reason};
 }
 
 // Reads a whole file of at most kMaxPictureFileBytes.
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
-                   std::string& error) {
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         error = "cannot be opened";
@@ -49,7 +41,7 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
 }
 
 // True when the JPEG ends with its end-of-image marker; a file cut short does not.
-bool hasEndOfImageMarker(const std::vector<std::uint8_t>& bytes) {
+bool hasEndOfImageMarker(std::span<const std::uint8_t> bytes) {
     std::size_t end = bytes.size();
     // Some writers pad the file after the marker.
     while (end > 0 && (bytes[end - 1] == 0x00 || bytes[end - 1] == 0xFF)) {
@@ -69,9 +61,22 @@ struct TurboHandle {
 
 } // namespace
 
-void setJpegSideLimit(int side) { jpegSideLimitValue = std::clamp(side, 64, 8192); }
+int nextPowerOfTwo(int n) {
+    constexpr int kLargestPower = 1 << 30;
+    int power = 1;
+    while (power < n && power < kLargestPower) {
+        power *= 2;
+    }
+    return power;
+}
 
-int jpegSideLimit() { return jpegSideLimitValue; }
+void setJpegSideLimit(int side) {
+    jpegSideLimitValue = std::clamp(side, 64, 8192);
+}
+
+int jpegSideLimit() {
+    return jpegSideLimitValue;
+}
 
 std::optional<std::string> chooseOpenPicture() {
     FileDialogRequest request;
@@ -105,6 +110,10 @@ DecodeResult decodePlatformImage(const std::string& path) {
     if (!readWholeFile(path, bytes, error)) {
         return failure(path, error);
     }
+    return decodeJpegBytes(bytes, path);
+}
+
+DecodeResult decodeJpegBytes(std::span<const std::uint8_t> bytes, const std::string& path) {
     TurboHandle turbo;
     if (turbo.handle == nullptr) {
         return failure(path, "the JPEG decoder could not start");
@@ -113,8 +122,8 @@ DecodeResult decodePlatformImage(const std::string& path) {
     int height = 0;
     int subsampling = 0;
     int colourSpace = 0;
-    if (tjDecompressHeader3(turbo.handle, bytes.data(), bytes.size(), &width, &height,
-                            &subsampling, &colourSpace) != 0 ||
+    if (tjDecompressHeader3(turbo.handle, bytes.data(), bytes.size(), &width, &height, &subsampling,
+                            &colourSpace) != 0 ||
         width <= 0 || height <= 0) {
         return failure(path, "is not a JPEG picture");
     }
@@ -125,8 +134,8 @@ DecodeResult decodePlatformImage(const std::string& path) {
     // Scale down by a half, a quarter or an eighth until the picture fits the card.
     int scaledWidth = width;
     int scaledHeight = height;
-    for (int denominator = 2; denominator <= 8 && std::max(scaledWidth, scaledHeight) >
-                                                      jpegSideLimitValue;
+    for (int denominator = 2;
+         denominator <= 8 && std::max(scaledWidth, scaledHeight) > jpegSideLimitValue;
          denominator *= 2) {
         scaledWidth = (width + denominator - 1) / denominator;
         scaledHeight = (height + denominator - 1) / denominator;
@@ -142,16 +151,16 @@ DecodeResult decodePlatformImage(const std::string& path) {
     picture.bytesPerPixel = grey ? 1 : 4;
     picture.pixels.resize(static_cast<std::size_t>(scaledWidth) * scaledHeight *
                           picture.bytesPerPixel);
-    const int result = tjDecompress2(turbo.handle, bytes.data(), bytes.size(),
-                                     picture.pixels.data(), scaledWidth, 0, scaledHeight,
-                                     grey ? TJPF_GRAY : TJPF_RGBA, TJFLAG_BOTTOMUP);
+    // A progressive file of endless scans is refused rather than decoded for minutes.
+    const int result = tjDecompress2(
+        turbo.handle, bytes.data(), bytes.size(), picture.pixels.data(), scaledWidth, 0,
+        scaledHeight, grey ? TJPF_GRAY : TJPF_RGBA, TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS);
     if (result != 0) {
         // A warning (such as stray bytes) still leaves a whole picture; a file cut short does
         // not.
         const bool onlyWarning = tjGetErrorCode(turbo.handle) == TJERR_WARNING;
         if (!onlyWarning || !hasEndOfImageMarker(bytes)) {
-            return failure(path, std::string("cannot be decoded: ") +
-                                     tjGetErrorStr2(turbo.handle));
+            return failure(path, std::string("cannot be decoded: ") + tjGetErrorStr2(turbo.handle));
         }
     }
     return {std::move(picture), {}};
@@ -163,6 +172,11 @@ DecodeResult decodePng(const std::string& path, bool padToPowerOfTwo, bool flipR
     if (!readWholeFile(path, bytes, error)) {
         return failure(path, error);
     }
+    return decodePngBytes(bytes, padToPowerOfTwo, flipRows, path);
+}
+
+DecodeResult decodePngBytes(std::span<const std::uint8_t> bytes, bool padToPowerOfTwo,
+                            bool flipRows, const std::string& path) {
     unsigned width = 0;
     unsigned height = 0;
     {
@@ -175,17 +189,24 @@ DecodeResult decodePng(const std::string& path, bool padToPowerOfTwo, bool flipR
         static_cast<long long>(width) * height > kMaxPngPixels) {
         return failure(path, "is too large");
     }
+    // Padding can make a picture within the limit up to four times as large.
+    if (padToPowerOfTwo && static_cast<long long>(nextPowerOfTwo(static_cast<int>(width))) *
+                                   nextPowerOfTwo(static_cast<int>(height)) >
+                               kMaxPngPixels) {
+        return failure(path, "is too large");
+    }
     std::vector<std::uint8_t> decoded;
-    const unsigned code = lodepng::decode(decoded, width, height, bytes, LCT_RGBA, 8);
+    const unsigned code =
+        lodepng::decode(decoded, width, height, bytes.data(), bytes.size(), LCT_RGBA, 8);
     if (code != 0) {
         return failure(path, std::string("cannot be decoded: ") + lodepng_error_text(code));
     }
 
     DecodedPicture picture;
-    picture.width = padToPowerOfTwo ? nextPowerOfTwo(static_cast<int>(width))
-                                    : static_cast<int>(width);
-    picture.height = padToPowerOfTwo ? nextPowerOfTwo(static_cast<int>(height))
-                                     : static_cast<int>(height);
+    picture.width =
+        padToPowerOfTwo ? nextPowerOfTwo(static_cast<int>(width)) : static_cast<int>(width);
+    picture.height =
+        padToPowerOfTwo ? nextPowerOfTwo(static_cast<int>(height)) : static_cast<int>(height);
     picture.bytesPerPixel = 4;
     if (!padToPowerOfTwo && !flipRows) {
         picture.pixels = std::move(decoded);
@@ -211,15 +232,10 @@ bool savePng(const std::string& path, const std::uint8_t* pixels, int width, int
                         static_cast<unsigned>(height), LCT_RGBA, 8) != 0) {
         return false;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(encoded.data()),
-               static_cast<std::streamsize>(encoded.size()));
-    file.close();
-    return static_cast<bool>(file);
+    return writeFileAtomically(path, encoded);
 }
 
-bool writePictureFile(const std::string& path, int width, int height,
-                      const std::uint8_t* pixels) {
+bool writePictureFile(const std::string& path, int width, int height, const std::uint8_t* pixels) {
     // The program's own pictures are PNG files, whatever writes them.
     return savePng(path, pixels, width, height);
 }

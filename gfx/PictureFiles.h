@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ inline constexpr long long kMaxPngPixels = 67108864;
 // The largest file read at all.
 inline constexpr long long kMaxPictureFileBytes = 536870912;
 
+// The smallest power of two >= n (1 for n <= 1), at most 2^30.
+int nextPowerOfTwo(int n);
+
 // JPEG pictures are scaled down until neither side exceeds this (the GL texture limit, at most
 // 8192; start-up sets it from the card).
 void setJpegSideLimit(int side);
@@ -51,8 +55,12 @@ DecodeResult decodePicture(const std::string& path);
 DecodeResult decodePlatformImage(const std::string& path);
 // PNG decoding to RGBA; optionally padded to powers of two and with the rows reversed.
 DecodeResult decodePng(const std::string& path, bool padToPowerOfTwo, bool flipRows);
-// Writes an RGBA top-down buffer as a PNG file. Returns false when it could not be written.
-bool writePictureFile(const std::string& path, int width, int height,
-                      const std::uint8_t* pixels);
-// Writes an RGBA buffer as an 8-bit RGBA PNG, buffer row 0 as the top row.
+// The same decoders on bytes already in memory; `name` only labels the error.
+DecodeResult decodeJpegBytes(std::span<const std::uint8_t> bytes, const std::string& name);
+DecodeResult decodePngBytes(std::span<const std::uint8_t> bytes, bool padToPowerOfTwo,
+                            bool flipRows, const std::string& name);
+// Writes an RGBA top-down buffer as a PNG file, replacing the old file only once the new one
+// is complete. Returns false when it could not be written (the old file is then untouched).
+bool writePictureFile(const std::string& path, int width, int height, const std::uint8_t* pixels);
+// Writes an RGBA buffer as an 8-bit RGBA PNG, buffer row 0 as the top row, atomically.
 bool savePng(const std::string& path, const std::uint8_t* pixels, int width, int height);

@@ -13,8 +13,8 @@ struct PictureScratch {
 
     PictureScratch();
 
-    std::unique_ptr<std::uint8_t[]> readBack; // landscape read-back area
-    int readBackSide = 4096;                  // side of the read-back picture in pixels
+    std::unique_ptr<std::uint8_t[]> readBack;  // landscape read-back area
+    int readBackSide = 4096;                   // side of the read-back picture in pixels
     std::unique_ptr<std::uint8_t[]> thumbnail; // 512 x 512 RGBA thumbnail area
 };
 

@@ -9,14 +9,17 @@ std::filesystem::path& storedBaseFolder() {
 }
 } // namespace
 
-const std::filesystem::path& baseFolder() { return storedBaseFolder(); }
+const std::filesystem::path& baseFolder() {
+    return storedBaseFolder();
+}
 
-void setBaseFolder(const std::filesystem::path& folder) { storedBaseFolder() = folder; }
+void setBaseFolder(const std::filesystem::path& folder) {
+    storedBaseFolder() = folder;
+}
 
 std::filesystem::path executableFolder() {
     std::error_code error;
-    const std::filesystem::path executable =
-        std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
         return std::filesystem::current_path(error);
     }

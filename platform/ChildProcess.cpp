@@ -33,7 +33,10 @@ ProgramResult runProgram(const std::vector<std::string>& argv) {
     if (argv.empty()) {
         return result;
     }
-    const std::optional<std::filesystem::path> program = findProgram(argv[0]);
+    // A name with a slash is a path; anything else is looked up on PATH.
+    const std::optional<std::filesystem::path> program =
+        argv[0].find('/') != std::string::npos ? std::optional<std::filesystem::path>(argv[0])
+                                               : findProgram(argv[0]);
     if (!program) {
         return result;
     }

@@ -12,8 +12,8 @@ struct ProgramResult {
     std::string output;   // everything it wrote to standard output
 };
 
-// Runs argv[0], found on PATH, with the arguments as given, and waits for it to end. Its
-// standard error is discarded.
+// Runs argv[0] (a path, or a name found on PATH) with the arguments as given, and waits for it to
+// end. Its standard error is discarded.
 ProgramResult runProgram(const std::vector<std::string>& argv);
 // The full path of a program found on PATH, if any.
 std::optional<std::filesystem::path> findProgram(const std::string& name);

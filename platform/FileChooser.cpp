@@ -53,8 +53,7 @@ std::vector<std::string> kdialogArguments(const FileDialogRequest& request) {
         arguments.push_back(request.title);
     }
     arguments.push_back(request.save ? "--getsavefilename" : "--getopenfilename");
-    arguments.push_back(request.save && !request.initialName.empty() ? request.initialName
-                                                                      : ".");
+    arguments.push_back(request.save && !request.initialName.empty() ? request.initialName : ".");
     std::string filters;
     for (const FileFilter& filter : request.filters) {
         if (!filters.empty()) {
@@ -85,8 +84,7 @@ ChooserResult ExternalFileChooser::choose(const FileDialogRequest& request) {
     return {ChooserOutcome::Chosen, path};
 }
 
-std::optional<std::string> showFileDialog(const FileDialogRequest& request,
-                                          FileChooser& chooser) {
+std::optional<std::string> showFileDialog(const FileDialogRequest& request, FileChooser& chooser) {
     static bool missingChooserReported = false;
     std::error_code error;
     const std::filesystem::path previousDirectory = std::filesystem::current_path(error);

@@ -12,11 +12,11 @@ struct FileFilter {
 };
 
 struct FileDialogRequest {
-    bool save = false;                  // a save dialog (asks before overwriting) or an open one
-    std::string title;                  // empty: the chooser's own title
-    std::vector<FileFilter> filters;    // in order; the first is selected
-    std::string defaultExtension;       // added to a saved name typed without one
-    std::string initialName;            // file name offered in a save dialog
+    bool save = false;               // a save dialog (asks before overwriting) or an open one
+    std::string title;               // empty: the chooser's own title
+    std::vector<FileFilter> filters; // in order; the first is selected
+    std::string defaultExtension;    // added to a saved name typed without one
+    std::string initialName;         // file name offered in a save dialog
 };
 
 enum class ChooserOutcome { Chosen, Cancelled, Unavailable };
@@ -45,6 +45,5 @@ std::vector<std::string> kdialogArguments(const FileDialogRequest& request);
 // Shows the dialog and returns the chosen path, or nothing when cancelled. The current
 // directory is the same afterwards as before. A missing chooser program is reported to the user
 // once, in a message box, and counts as cancelled.
-std::optional<std::string> showFileDialog(const FileDialogRequest& request,
-                                          FileChooser& chooser);
+std::optional<std::string> showFileDialog(const FileDialogRequest& request, FileChooser& chooser);
 std::optional<std::string> showFileDialog(const FileDialogRequest& request);

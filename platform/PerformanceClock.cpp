@@ -21,4 +21,6 @@ double PerformanceClock::secondsSinceLast() {
     return seconds;
 }
 
-void sleepMilliseconds(int milliseconds) { SDL_Delay(static_cast<Uint32>(milliseconds)); }
+void sleepMilliseconds(int milliseconds) {
+    SDL_Delay(static_cast<Uint32>(milliseconds));
+}

@@ -12,7 +12,9 @@ namespace {
 
 constexpr const char* kErrorCaption = "ERROR";
 
-SDL_Window* sdlWindow(void* window) { return static_cast<SDL_Window*>(window); }
+SDL_Window* sdlWindow(void* window) {
+    return static_cast<SDL_Window*>(window);
+}
 
 void requestPixelFormat() {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -76,8 +78,8 @@ bool PlatformWindow::open(const std::string& title, int width, int height, bool 
         // No visual matches the format: try once more with whatever the system offers.
         showMessageBox(kErrorCaption, "Unable to find a suitable pixel format");
         SDL_GL_ResetAttributes();
-        created = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                   SDL_WINDOWPOS_UNDEFINED, width, height, flags);
+        created = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   width, height, flags);
         if (created == nullptr) {
             return false;
         }

@@ -8,8 +8,8 @@ struct SystemCursor {
     SDL_Cursor* cursor = nullptr;
 };
 
-SystemCursor* createColourCursor(const std::uint8_t* bgraBottomUp, int width, int height,
-                                 int hotX, int hotY) {
+SystemCursor* createColourCursor(const std::uint8_t* bgraBottomUp, int width, int height, int hotX,
+                                 int hotY) {
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
@@ -21,8 +21,8 @@ SystemCursor* createColourCursor(const std::uint8_t* bgraBottomUp, int width, in
         std::copy(source, source + rowBytes,
                   topDown.begin() + static_cast<std::ptrdiff_t>(height - 1 - row) * rowBytes);
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        topDown.data(), width, height, 32, rowBytes, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), width, height, 32,
+                                                              rowBytes, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
         return nullptr;
     }
@@ -40,7 +40,9 @@ void setSystemCursor(SystemCursor* cursor) {
     }
 }
 
-void showSystemPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+void showSystemPointer(bool shown) {
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void movePointerTo(int x, int y) {
     if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {

@@ -9,8 +9,8 @@ struct SystemCursor;
 // Makes a colour cursor from a width x height bitmap of 4-byte pixels stored blue, green, red,
 // alpha, rows from the bottom of the picture upwards. The hot spot is measured from the
 // picture's top-left corner in pixels. Returns null when the system refuses.
-SystemCursor* createColourCursor(const std::uint8_t* bgraBottomUp, int width, int height,
-                                 int hotX, int hotY);
+SystemCursor* createColourCursor(const std::uint8_t* bgraBottomUp, int width, int height, int hotX,
+                                 int hotY);
 // Shows `cursor` over the window.
 void setSystemCursor(SystemCursor* cursor);
 // Hides or shows the pointer over the window.

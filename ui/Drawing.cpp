@@ -8,13 +8,11 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace {} // namespace
 
-} // namespace
-
-void drawQuad(GLTexture* texture, int srcLeft, int srcTop, int srcRight, int srcBottom,
-              int dstLeft, int dstTop, int dstRight, int dstBottom, int textureWidth,
-              int textureHeight, Colour colour) {
+void drawQuad(GLTexture* texture, int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft,
+              int dstTop, int dstRight, int dstBottom, int textureWidth, int textureHeight,
+              Colour colour) {
     QuadBatch& batch = quadBatch();
     const bool textureChanges = texture != nullptr && texture != batch.boundTexture;
     if (batch.mode == BatchMode::Coloured3D || textureChanges) {
@@ -58,16 +56,16 @@ void drawIcon(const GIcon* icon, int x, int y, Colour colour) {
         return;
     }
     drawQuad(icon->texture, icon->left, icon->top, icon->right, icon->bottom, x, y,
-             x + icon->width(), y + icon->height(), icon->texture->width,
-             icon->texture->height, colour);
+             x + icon->width(), y + icon->height(), icon->texture->width, icon->texture->height,
+             colour);
 }
 
 void drawIconFaded(const GIcon* icon, int x, int y, int transparency) {
     drawIcon(icon, x, y, {255, 255, 255, transparency});
 }
 
-void GIcon::drawCentred(int targetLeft, int targetTop, int targetRight, int targetBottom,
-                        Colour, Colour colour, int) const {
+void GIcon::drawCentred(int targetLeft, int targetTop, int targetRight, int targetBottom, Colour,
+                        Colour colour, int) const {
     const int x = (targetLeft + targetRight) / 2 - width() / 2;
     const int y = (targetTop + targetBottom) / 2 - height() / 2;
     drawIcon(this, x, y, colour);
@@ -155,8 +153,9 @@ void addDisc(float centreX, float centreY, float radius, float centreU, float ce
             // The rim fades: alpha 55, 37, 19, 0 from the centre outwards.
             const auto alpha = static_cast<std::uint8_t>(255 - (200 + 55 * j / 3));
             batch.putVertex(first + kRings * i + j, centreX + radius * fraction * s,
-                      centreY + radius * fraction * c, 0.0f, centreU + uvRadius * fraction * s,
-                      centreV + uvRadius * fraction * c, {255, 255, 255, alpha});
+                            centreY + radius * fraction * c, 0.0f,
+                            centreU + uvRadius * fraction * s, centreV + uvRadius * fraction * c,
+                            {255, 255, 255, alpha});
         }
     }
     for (int i = 0; i < kSegments; ++i) {

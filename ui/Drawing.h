@@ -22,9 +22,9 @@ struct Point2 {
     float y = 0.0f;
 };
 
-void drawQuad(GLTexture* texture, int srcLeft, int srcTop, int srcRight, int srcBottom,
-              int dstLeft, int dstTop, int dstRight, int dstBottom, int textureWidth,
-              int textureHeight, Colour colour);
+void drawQuad(GLTexture* texture, int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft,
+              int dstTop, int dstRight, int dstBottom, int textureWidth, int textureHeight,
+              Colour colour);
 // A rectangle in one colour (left, top, right, bottom in logical units).
 void drawRectangle(int left, int top, int right, int bottom, Colour colour);
 void drawIcon(const GIcon* icon, int x, int y, Colour colour);

@@ -29,9 +29,9 @@ public:
     void drawCentred(int targetLeft, int targetTop, int targetRight, int targetBottom,
                      Colour highlight, Colour colour, int style) const override;
 
-    int left = 0;               // x in low-resolution atlas pixels
-    int top = 0;                // y in low-resolution atlas pixels
-    int right = 0;              // exclusive; smaller than left when mirrored
-    int bottom = 0;             // exclusive; smaller than top when mirrored
+    int left = 0;                 // x in low-resolution atlas pixels
+    int top = 0;                  // y in low-resolution atlas pixels
+    int right = 0;                // exclusive; smaller than left when mirrored
+    int bottom = 0;               // exclusive; smaller than top when mirrored
     GLTexture* texture = nullptr; // the atlas texture, owned by the atlas
 };

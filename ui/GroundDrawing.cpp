@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kFeather = 0.003f;      // width of the fading rims
+constexpr float kFeather = 0.003f; // width of the fading rims
 constexpr float kWhiteTexel = 1.0f / 2048.0f;
 constexpr int kGroundCirclePoints = 100;
 
@@ -20,8 +20,7 @@ float segmentDirection(const Vec3& a, const Vec3& b) {
 }
 
 bool insideUnitSquare(const float* position) {
-    return position[0] >= 0.0f && position[0] <= 1.0f && position[2] >= 0.0f &&
-           position[2] <= 1.0f;
+    return position[0] >= 0.0f && position[0] <= 1.0f && position[2] >= 0.0f && position[2] <= 1.0f;
 }
 
 } // namespace
@@ -57,8 +56,7 @@ void addGroundRibbon(const Vec3* points, int count, Colour colour, float width,
         const float offsetZ = scalar::cosf(t) * m;
         for (int k = 0; k < 4; ++k) {
             batch.putVertex(first + 4 * i + k, point.x + offsets[k] * offsetX, point.y,
-                            point.z + offsets[k] * offsetZ, kWhiteTexel, kWhiteTexel,
-                            colours[k]);
+                            point.z + offsets[k] * offsetZ, kWhiteTexel, kWhiteTexel, colours[k]);
         }
         previous = r;
     }

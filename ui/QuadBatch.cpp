@@ -58,9 +58,13 @@ void bindTexture(GLTexture* texture) {
     batch.boundTexture = texture;
 }
 
-void setModelViewMatrix(const Matrix4& matrix) { quadBatch().modelView = matrix; }
+void setModelViewMatrix(const Matrix4& matrix) {
+    quadBatch().modelView = matrix;
+}
 
-void setProjectionMatrix(const Matrix4& matrix) { quadBatch().projection = matrix; }
+void setProjectionMatrix(const Matrix4& matrix) {
+    quadBatch().projection = matrix;
+}
 
 namespace {
 
@@ -105,9 +109,9 @@ void flushBatch(bool reset, bool withColours) {
     // Phase 2: matrices. The 2D modes project the viewport rectangle with y downwards.
     if (!batch.is3D()) {
         const ViewportRect& v = batch.viewport;
-        batch.projection = ortho(static_cast<float>(v.left), static_cast<float>(v.right),
-                                 static_cast<float>(v.bottom), static_cast<float>(v.top), -1.0f,
-                                 1.0f);
+        batch.projection =
+            ortho(static_cast<float>(v.left), static_cast<float>(v.right),
+                  static_cast<float>(v.bottom), static_cast<float>(v.top), -1.0f, 1.0f);
         setIdentity(batch.modelView);
     }
     glMatrixMode(GL_MODELVIEW);

@@ -55,8 +55,7 @@ public:
     bool is3D() const { return mode == BatchMode::Coloured3D || mode == BatchMode::Textured3D; }
     // Writes vertex `index` (z is stored only in the 3D modes); the caller advances
     // vertexCount after writing a group of vertices.
-    void putVertex(int index, float x, float y, float z, float u, float v,
-                   VertexColour rgba) {
+    void putVertex(int index, float x, float y, float z, float u, float v, VertexColour rgba) {
         float* position = positions.get() + index * floatsPerPosition();
         position[0] = x;
         position[1] = y;
@@ -85,18 +84,18 @@ public:
         triangleCount = 0;
     }
 
-    std::unique_ptr<float[]> positions;        // x, y (2D) or x, y, z (3D) per vertex
-    std::unique_ptr<float[]> texCoords;        // u, v per vertex
-    std::unique_ptr<std::uint8_t[]> colours;   // red, green, blue, alpha per vertex
-    std::unique_ptr<std::uint16_t[]> indices;  // three per triangle
-    int vertexCount = 0;                       // vertices added since the last reset
-    int triangleCount = 0;                     // triangles added since the last reset
-    BatchMode mode = BatchMode::Sharp2D;       // how the next flush draws
-    GLTexture* boundTexture = nullptr;         // texture last bound through the batch
-    Matrix4 modelView = identityMatrix();      // loaded at every flush
-    Matrix4 projection = identityMatrix();     // loaded at every flush
-    ViewportRect viewport;                     // last rectangle given to setViewport
-    long drawCalls = 0;                        // flushes that drew something, since start-up
+    std::unique_ptr<float[]> positions;       // x, y (2D) or x, y, z (3D) per vertex
+    std::unique_ptr<float[]> texCoords;       // u, v per vertex
+    std::unique_ptr<std::uint8_t[]> colours;  // red, green, blue, alpha per vertex
+    std::unique_ptr<std::uint16_t[]> indices; // three per triangle
+    int vertexCount = 0;                      // vertices added since the last reset
+    int triangleCount = 0;                    // triangles added since the last reset
+    BatchMode mode = BatchMode::Sharp2D;      // how the next flush draws
+    GLTexture* boundTexture = nullptr;        // texture last bound through the batch
+    Matrix4 modelView = identityMatrix();     // loaded at every flush
+    Matrix4 projection = identityMatrix();    // loaded at every flush
+    ViewportRect viewport;                    // last rectangle given to setViewport
+    long drawCalls = 0;                       // flushes that drew something, since start-up
 };
 
 // The batch; created by the first call (start-up makes that call).

@@ -1,0 +1,22 @@
+// Feeds arbitrary bytes to the PNG and JPEG decoders that read the user's pictures.
+
+#include "gfx/PictureFiles.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> bytes(data, size);
+    // The first byte chooses the decoder and its options, so one corpus serves all of them.
+    if (size == 0) {
+        return 0;
+    }
+    const std::uint8_t choice = data[0];
+    const std::span<const std::uint8_t> rest = bytes.subspan(1);
+    if (choice & 1) {
+        decodeJpegBytes(rest, "fuzz");
+    } else {
+        decodePngBytes(rest, (choice & 2) != 0, (choice & 4) != 0, "fuzz");
+    }
+    return 0;
+}

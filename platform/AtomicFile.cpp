@@ -1,0 +1,99 @@
+#include "platform/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::optional<std::size_t> byteBudget;
+
+void describe(std::string* error, const std::string& what) {
+    if (error != nullptr) {
+        *error = what + ": " + std::strerror(errno);
+    }
+}
+
+// Writes everything, retrying short writes; a test budget behaves like a disk that fills up.
+bool writeAll(int descriptor, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        std::size_t chunk = size;
+        if (byteBudget) {
+            if (*byteBudget == 0) {
+                errno = ENOSPC;
+                return false;
+            }
+            chunk = std::min(chunk, *byteBudget);
+        }
+        const ssize_t written = ::write(descriptor, data, chunk);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (byteBudget) {
+            *byteBudget -= static_cast<std::size_t>(written);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Makes the rename itself survive a power cut.
+void syncFolder(const std::filesystem::path& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+} // namespace
+
+void setAtomicWriteByteBudgetForTesting(std::optional<std::size_t> bytes) {
+    byteBudget = bytes;
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         std::string* error) {
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        describe(error, "cannot create a file in " + folder.string());
+        return false;
+    }
+    // mkostemp makes the file private; project files get the usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(descriptor, 0666 & ~mask);
+
+    const bool written = writeAll(descriptor, bytes.data(), bytes.size());
+    if (!written) {
+        describe(error, "cannot write " + path.string());
+    }
+    const bool synced = written && ::fsync(descriptor) == 0;
+    if (written && !synced) {
+        describe(error, "cannot write " + path.string() + " to the disk");
+    }
+    const bool closed = ::close(descriptor) == 0;
+    if (synced && !closed) {
+        describe(error, "cannot finish " + path.string());
+    }
+    if (!(written && synced && closed)) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        describe(error, "cannot replace " + path.string());
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}

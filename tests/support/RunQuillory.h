@@ -1,0 +1,27 @@
+#pragma once
+// Runs the real program with scripted input, for the end-to-end tests.
+
+#include "gfx/PictureFiles.h"
+
+#include <filesystem>
+#include <string>
+
+struct QuilloryRun {
+    int exitCode = -1;
+};
+
+// Writes `script` to a file in `folder` and runs quillory on it with `folder` as the base
+// folder and a fixed dt of 0.02 s.
+QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::string& script);
+
+// A screenshot written by a script, decoded top row first.
+DecodedPicture loadScreenshot(const std::filesystem::path& path);
+
+// RGBA of the window pixel at the top-left of a logical unit of a screenshot.
+struct ScreenshotPixel {
+    int r, g, b;
+};
+ScreenshotPixel logicalPixel(const DecodedPicture& shot, int x, int y);
+
+// Where a test keeps pictures for people to look at: QUILLORY_TEST_OUTPUT_DIR/<folder>.
+std::filesystem::path testOutputFolder(const std::string& folder);
