@@ -8,6 +8,7 @@
 #include "support/TempBaseFolder.h"
 #include "track/GMapProject.h"
 #include "track/ProjectStream.h"
+#include "ui/ImageAtlas.h"
 #include "vehicle/G3DModelProject.h"
 
 #include "ui/QuadBatch.h"
@@ -241,13 +242,19 @@ Bytes trackStream(const GMapProject& track, int version) {
 } // namespace
 
 TEST_F(MapProjectTest, DefaultsOfANewTrack) {
+    base.useRuntimeIcons();
+    const ImageAtlas* hand = findAtlas("Hand_RGBA");
+    ASSERT_NE(hand, nullptr);
+    ASSERT_GT(hand->imageWidth, 0) << "the build makes the atlases";
     GMapProject track;
-    track.setFolder(kTrackFolder, true);
     track.createNew(kTrackFolder);
     EXPECT_TRUE(track.pictureLoaded);
     EXPECT_FALSE(track.repeatingTile);
     EXPECT_EQ(track.identity(), (ProjectIdentity{2019, 5, 6, 1}));
-    EXPECT_TRUE(isPowerOfTwo(track.picture.width));
+    EXPECT_EQ(track.picture.width, hand->imageWidth);
+    EXPECT_EQ(track.picture.height, hand->imageHeight);
+    EXPECT_TRUE(std::equal(hand->pixels.begin(), hand->pixels.end(), track.picture.pixels.begin()));
+    EXPECT_EQ(track.atlasTexture, findAtlas("Marrowby_RGBA")->texture.get());
     EXPECT_EQ(track.thumbnail.width, 512);
     EXPECT_EQ(track.route.size(), 11u);
     EXPECT_TRUE(track.route[0].selected);

@@ -5,6 +5,7 @@
 #include "support/TempBaseFolder.h"
 #include "support/TempFolder.h"
 #include "track/GMapProject.h"
+#include "ui/ImageAtlas.h"
 #include "vehicle/G3DModelProject.h"
 
 #include <gtest/gtest.h>
@@ -156,8 +157,15 @@ TEST_F(SampleProjectsTest, TexturesKnowTheirSizeAndLoadTheirPicture) {
 
 TEST_F(SampleProjectsTest, ABugTemplateLoadsIntoANewVehicle) {
     fs::create_directory(base.projects() / "2020-01-01_00001_vehicle");
+    base.useRuntimeIcons();
+    const ImageAtlas* model = findAtlas("Model_RGBA");
+    ASSERT_NE(model, nullptr);
     G3DModelProject vehicle;
     vehicle.createNew("2020-01-01_00001_vehicle", true);
+    EXPECT_TRUE(vehicle.pictureLoaded);
+    EXPECT_EQ(vehicle.picture.width, model->imageWidth);
+    EXPECT_EQ(vehicle.vertexCount, 0);
+    EXPECT_TRUE(vehicle.fromTemplate);
     ASSERT_TRUE(vehicle.loadTemplate(0));
     auto& bee = project<G3DModelProject>("2016-04-25_00001_vehicle");
     EXPECT_EQ(vehicle.vertexCount, bee.vertexCount);

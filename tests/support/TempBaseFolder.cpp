@@ -11,3 +11,8 @@ TempBaseFolder::TempBaseFolder() : previous(baseFolder()) {
 TempBaseFolder::~TempBaseFolder() {
     setBaseFolder(previous);
 }
+
+void TempBaseFolder::useRuntimeIcons() const {
+    std::filesystem::create_directory_symlink(std::filesystem::path(QUILLORY_RUNTIME_DIR) / "Icons",
+                                              folder / "Icons");
+}

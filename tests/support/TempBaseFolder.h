@@ -16,6 +16,9 @@ public:
     const std::filesystem::path& path() const { return folder.path(); }
     std::filesystem::path projects() const { return folder / "Projects"; }
     std::filesystem::path recycleBin() const { return folder / "RecycleBin"; }
+    // Makes the built atlases of the runtime folder this base folder's Icons/. Atlases are
+    // cached for the whole test process, so every test that loads one should see the same.
+    void useRuntimeIcons() const;
 
 private:
     TempFolder folder;
