@@ -1,10 +1,55 @@
 #include "gfx/TexturePixels.h"
 
+#include "gfx/PictureFiles.h"
+#include "ui/ImageAtlas.h"
 #include "ui/QuadBatch.h"
 
 #include <GL/glew.h>
 
 #include <utility>
+
+namespace {
+constexpr int kPaperSide = 1024;
+} // namespace
+
+bool hasPixelCopy(const GLTexture& texture) {
+    return texture.bytesPerPixel == 4 &&
+           texture.pixels.size() >= static_cast<std::size_t>(texture.width) * texture.height * 4;
+}
+
+bool savePixelCopy(const GLTexture& texture, const std::filesystem::path& path) {
+    return hasPixelCopy(texture) &&
+           writePictureFile(path.string(), texture.width, texture.height, texture.pixels.data());
+}
+
+void uploadAtlasPicture(GLTexture& texture, const char* atlasName) {
+    const ImageAtlas* atlas = findAtlas(atlasName);
+    if (atlas != nullptr && atlas->bytesPerPixel == 4 && atlas->imageWidth > 0 &&
+        atlas->imageHeight > 0 &&
+        atlas->pixels.size() >=
+            static_cast<std::size_t>(atlas->imageWidth) * atlas->imageHeight * 4) {
+        texture.upload(atlas->imageWidth, atlas->imageHeight, 4, atlas->pixels.data(), false, true,
+                       false, false);
+        return;
+    }
+    adoptPixels(
+        texture, kPaperSide, kPaperSide,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(kPaperSide) * kPaperSide * 4, 255));
+    texture.uploadPixels(texture.pixels.data());
+}
+
+std::vector<std::uint8_t> greyToRgba(const DecodedPicture& picture) {
+    const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
+    std::vector<std::uint8_t> rgba(count * 4);
+    for (std::size_t i = 0; i < count && i < picture.pixels.size(); ++i) {
+        const std::uint8_t grey = picture.pixels[i];
+        rgba[i * 4] = grey;
+        rgba[i * 4 + 1] = grey;
+        rgba[i * 4 + 2] = grey;
+        rgba[i * 4 + 3] = 255;
+    }
+    return rgba;
+}
 
 void adoptPixels(GLTexture& texture, int width, int height, std::vector<std::uint8_t> pixels) {
     texture.width = width;

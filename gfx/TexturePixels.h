@@ -7,7 +7,10 @@
 #include "gfx/GLTexture.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
+
+struct DecodedPicture;
 
 // The largest texture side the program makes or accepts from a file.
 inline constexpr int kMaxTextureSide = 8192;
@@ -20,6 +23,15 @@ inline bool isValidTextureSide(int n) {
     return isPowerOfTwo(n) && n <= kMaxTextureSide;
 }
 
+// True when the texture holds an RGBA pixel copy of its whole size.
+bool hasPixelCopy(const GLTexture& texture);
+// Writes the pixel copy as a PNG file; false (and no file touched) without a whole copy.
+bool savePixelCopy(const GLTexture& texture, const std::filesystem::path& path);
+// Makes the whole picture of an atlas the texture's picture and uploads it; a blank white page
+// of 1024 x 1024 when the atlas picture is missing, so a new project always has paper.
+void uploadAtlasPicture(GLTexture& texture, const char* atlasName);
+// An 8-bit picture's grey as RGBA, opaque.
+std::vector<std::uint8_t> greyToRgba(const DecodedPicture& picture);
 // Makes `pixels` (width x height RGBA, top row first) the texture's pixel copy and size without
 // giving it to the card.
 void adoptPixels(GLTexture& texture, int width, int height, std::vector<std::uint8_t> pixels);

@@ -23,19 +23,8 @@ constexpr const char* kPictureFile = "landscape.png";
 constexpr const char* kThumbnailFile = "landscapeThumbnail.png";
 // The strip of the main atlas that holds the road-mask colour ramp.
 constexpr int kRampRect[4] = {1, 128, 383, 511};
-constexpr int kPaperSide = 1024;           // the blank page used when the atlas picture is missing
-constexpr std::size_t kBuildingBytes = 44; // identity and seven floats
+constexpr std::size_t kBuildingBytes = 44;   // identity and seven floats
 constexpr std::size_t kRoutePointBytes = 13; // a bool and three floats
-
-bool hasPixelCopy(const GLTexture& texture) {
-    return texture.bytesPerPixel == 4 &&
-           texture.pixels.size() >= static_cast<std::size_t>(texture.width) * texture.height * 4;
-}
-
-bool writePixels(const GLTexture& texture, const std::filesystem::path& path) {
-    return hasPixelCopy(texture) &&
-           writePictureFile(path.string(), texture.width, texture.height, texture.pixels.data());
-}
 
 GLTexture* mainAtlasTexture() {
     ImageAtlas* atlas = findAtlas(kMainAtlas);
@@ -90,20 +79,7 @@ void GMapProject::createNew(const std::string& folderName) {
     setFolder(folderName, true);
     setIdentity(identityFromFolderName(folderName));
     atlasTexture = mainAtlasTexture();
-    const ImageAtlas* atlas = findAtlas(kHandAtlas);
-    if (atlas != nullptr && atlas->bytesPerPixel == 4 && atlas->imageWidth > 0 &&
-        atlas->imageHeight > 0 &&
-        atlas->pixels.size() >=
-            static_cast<std::size_t>(atlas->imageWidth) * atlas->imageHeight * 4) {
-        picture.upload(atlas->imageWidth, atlas->imageHeight, 4, atlas->pixels.data(), false, true,
-                       false, false);
-    } else {
-        // Without its atlas the program still gives the child a blank page to drive on.
-        adoptPixels(
-            picture, kPaperSide, kPaperSide,
-            std::vector<std::uint8_t>(static_cast<std::size_t>(kPaperSide) * kPaperSide * 4, 255));
-        picture.uploadPixels(picture.pixels.data());
-    }
+    uploadAtlasPicture(picture, kHandAtlas);
     pictureLoaded = true;
     repeatingTile = false;
     setDefaults();
@@ -285,11 +261,11 @@ bool GMapProject::save() {
 }
 
 bool GMapProject::savePicture() {
-    return writePixels(picture, fileInFolder(kPictureFile));
+    return savePixelCopy(picture, fileInFolder(kPictureFile));
 }
 
 bool GMapProject::saveThumbnail() {
-    return writePixels(thumbnail, fileInFolder(kThumbnailFile));
+    return savePixelCopy(thumbnail, fileInFolder(kThumbnailFile));
 }
 
 bool GMapProject::refreshFromPicture() {
@@ -337,25 +313,18 @@ bool GMapProject::placePicture(const DecodedPicture& decoded) {
     if (w <= 0 || h <= 0 || side > kMaxTextureSide) {
         return false;
     }
+    // An 8-bit picture gives its grey to all three colours.
+    const std::vector<std::uint8_t> expanded =
+        decoded.bytesPerPixel == 4 ? std::vector<std::uint8_t>() : greyToRgba(decoded);
+    const std::uint8_t* rgba = decoded.bytesPerPixel == 4 ? decoded.pixels.data() : expanded.data();
     // Centred on a transparent square, its rows turned from the decoder's bottom-up order.
     std::vector<std::uint8_t> square(static_cast<std::size_t>(side) * side * 4, 0);
     const int left = (side - w) / 2;
     const int top = (side - h) / 2;
     for (int i = 0; i < h; ++i) {
         std::uint8_t* row = square.data() + (static_cast<std::size_t>(top + i) * side + left) * 4;
-        const std::size_t source = static_cast<std::size_t>(h - 1 - i) * w;
-        for (int x = 0; x < w; ++x) {
-            if (decoded.bytesPerPixel == 4) {
-                std::copy_n(&decoded.pixels[(source + x) * 4], 4, row + x * 4);
-            } else {
-                // An 8-bit picture gives its grey to all three colours.
-                const std::uint8_t grey = decoded.pixels[source + x];
-                row[x * 4] = grey;
-                row[x * 4 + 1] = grey;
-                row[x * 4 + 2] = grey;
-                row[x * 4 + 3] = 255;
-            }
-        }
+        std::copy_n(rgba + static_cast<std::size_t>(h - 1 - i) * w * 4,
+                    static_cast<std::size_t>(w) * 4, row);
     }
     adoptPixels(picture, side, side, std::move(square));
     picture.uploadPixels(picture.pixels.data());
@@ -438,20 +407,7 @@ bool GMapProject::writePackedPicture(const std::filesystem::path& path) {
     const int rowBytes = width * 4;
     stream.beginWriting(rowBytes, stream.rowCounter);
     writeAll();
-    std::vector<std::uint8_t>& image = stream.buffer();
-    const int rows = static_cast<int>(image.size() / static_cast<std::size_t>(rowBytes));
-    // A picture the program could not read back is not worth writing.
-    if (!stream.ok() || rows > kMaxPngSide ||
-        static_cast<long long>(width) * rows > kMaxPngPixels) {
-        return false;
-    }
-    // Packed row 0, the start of the stream, becomes the bottom row of the PNG.
-    for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
-        std::swap_ranges(image.begin() + static_cast<std::ptrdiff_t>(top) * rowBytes,
-                         image.begin() + static_cast<std::ptrdiff_t>(top + 1) * rowBytes,
-                         image.begin() + static_cast<std::ptrdiff_t>(bottom) * rowBytes);
-    }
-    return savePng(path.string(), image.data(), width, rows);
+    return stream.ok() && stream.savePackedPicture(path);
 }
 
 bool GMapProject::readPackedPicture(const DecodedPicture& packed) {

@@ -1,5 +1,8 @@
 #include "track/ProjectStream.h"
 
+#include "gfx/PictureFiles.h"
+
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <fstream>
@@ -105,6 +108,25 @@ std::uint8_t* ProjectStream::packedRowForWriting(int row) {
         return nullptr;
     }
     return bytes.data() + offset;
+}
+
+bool ProjectStream::savePackedPicture(const std::filesystem::path& path) {
+    if (failed || isCounting || packedRowBytes <= 0) {
+        return false;
+    }
+    const int width = packedRowBytes / 4;
+    const std::size_t rows = bytes.size() / static_cast<std::size_t>(packedRowBytes);
+    // A picture the program could not read back is not worth writing.
+    if (rows == 0 || rows > static_cast<std::size_t>(kMaxPngSide) ||
+        static_cast<long long>(width) * static_cast<long long>(rows) > kMaxPngPixels) {
+        return false;
+    }
+    for (std::size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(bytes.begin() + static_cast<std::ptrdiff_t>(top * packedRowBytes),
+                         bytes.begin() + static_cast<std::ptrdiff_t>((top + 1) * packedRowBytes),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(bottom * packedRowBytes));
+    }
+    return savePng(path.string(), bytes.data(), width, static_cast<int>(rows));
 }
 
 bool ProjectStream::readFile(const std::filesystem::path& path) {

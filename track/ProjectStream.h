@@ -52,6 +52,10 @@ public:
     // Rows of `rowBytes` bytes that hold the stream data counted so far (rounded up).
     int rowsForBytes(int rowBytes) const;
     std::vector<std::uint8_t>& buffer() { return bytes; }
+    // Saves the written packed picture as a PNG, packed row 0 (the stream's start) as its bottom
+    // row, leaving the buffer in the PNG's row order. False, and nothing written, when the
+    // picture is beyond what the decoders accept.
+    bool savePackedPicture(const std::filesystem::path& path);
 
     // --- reading
     // Reads a stream file: the header first, then the total length it gives. False when the

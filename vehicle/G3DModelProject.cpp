@@ -7,7 +7,6 @@
 #include "platform/Folders.h"
 #include "projects/ProjectFolderName.h"
 #include "track/ProjectStream.h"
-#include "ui/ImageAtlas.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,33 +19,6 @@ constexpr const char* kMetaDataFile = "metaData.mdt";
 constexpr const char* kPictureFile = "landscape.png";
 constexpr const char* kThumbnailFile = "thumbnail.png";
 constexpr std::array<float, 8> kDefaultCorners{-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
-constexpr int kPaperSide = 1024; // the blank page used when the atlas picture is missing
-
-bool hasPixelCopy(const GLTexture& texture) {
-    return texture.bytesPerPixel == 4 &&
-           texture.pixels.size() >= static_cast<std::size_t>(texture.width) * texture.height * 4;
-}
-
-bool writePixels(const GLTexture& texture, const std::filesystem::path& path) {
-    return hasPixelCopy(texture) &&
-           writePictureFile(path.string(), texture.width, texture.height, texture.pixels.data());
-}
-
-// An 8-bit picture as RGBA with its grey in red, green and blue.
-std::vector<std::uint8_t> asRgba(const DecodedPicture& picture) {
-    if (picture.bytesPerPixel == 4) {
-        return picture.pixels;
-    }
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(picture.width) * picture.height * 4);
-    for (std::size_t i = 0; i < rgba.size() / 4; ++i) {
-        const std::uint8_t grey = picture.pixels[i];
-        rgba[i * 4] = grey;
-        rgba[i * 4 + 1] = grey;
-        rgba[i * 4 + 2] = grey;
-        rgba[i * 4 + 3] = 255;
-    }
-    return rgba;
-}
 
 bool hasEdge(std::uint16_t p, std::uint16_t q, int a, int b) {
     return (p == a && q == b) || (p == b && q == a);
@@ -84,20 +56,7 @@ G3DModelProject::G3DModelProject() : GProject(ProjectKind::Vehicle) {
 void G3DModelProject::createNew(const std::string& folderName, bool startFromTemplate) {
     setFolder(folderName, true);
     setIdentity(identityFromFolderName(folderName));
-    const ImageAtlas* atlas = findAtlas(kModelAtlas);
-    if (atlas != nullptr && atlas->bytesPerPixel == 4 && atlas->imageWidth > 0 &&
-        atlas->imageHeight > 0 &&
-        atlas->pixels.size() >=
-            static_cast<std::size_t>(atlas->imageWidth) * atlas->imageHeight * 4) {
-        picture.upload(atlas->imageWidth, atlas->imageHeight, 4, atlas->pixels.data(), false, true,
-                       false, false);
-    } else {
-        // Without its atlas the program still gives the child a blank page to draw on.
-        adoptPixels(
-            picture, kPaperSide, kPaperSide,
-            std::vector<std::uint8_t>(static_cast<std::size_t>(kPaperSide) * kPaperSide * 4, 255));
-        picture.uploadPixels(picture.pixels.data());
-    }
+    uploadAtlasPicture(picture, kModelAtlas);
     pictureLoaded = true;
     resetModel();
     fromTemplate = startFromTemplate;
@@ -169,11 +128,11 @@ void G3DModelProject::copyPictureToThumbnail() {
 }
 
 bool G3DModelProject::saveThumbnail() {
-    return writePixels(thumbnail, fileInFolder(kThumbnailFile));
+    return savePixelCopy(thumbnail, fileInFolder(kThumbnailFile));
 }
 
 bool G3DModelProject::savePicture() {
-    return writePixels(picture, fileInFolder(kPictureFile));
+    return savePixelCopy(picture, fileInFolder(kPictureFile));
 }
 
 bool G3DModelProject::saveMetaData() {
@@ -198,8 +157,12 @@ bool G3DModelProject::loadFromFile(const std::filesystem::path& path, FileMode m
                readStream(stream, true, rowBytes);
     }
     // A plain drawing; its rows come bottom-up from the decoder.
-    const std::vector<std::uint8_t> rgba = asRgba(file);
-    picture.upload(file.width, file.height, 4, rgba.data(), true, true, true, false);
+    // An 8-bit picture gives its grey to all three colours.
+    const std::vector<std::uint8_t> rgba =
+        file.bytesPerPixel == 4 ? std::vector<std::uint8_t>() : greyToRgba(file);
+    picture.upload(file.width, file.height, 4,
+                   file.bytesPerPixel == 4 ? file.pixels.data() : rgba.data(), true, true, true,
+                   false);
     pictureLoaded = true;
     return true;
 }
@@ -241,23 +204,9 @@ bool G3DModelProject::writeStream(const std::filesystem::path& path, StreamForm 
         writeAll(stream, withPixels);
         return stream.ok() && writeFileAtomically(path, stream.buffer());
     }
-    const int rowBytes = picture.width * 4;
-    stream.beginWriting(rowBytes, picture.height);
+    stream.beginWriting(picture.width * 4, picture.height);
     writeAll(stream, withPixels);
-    std::vector<std::uint8_t>& image = stream.buffer();
-    const int rows = static_cast<int>(image.size() / static_cast<std::size_t>(rowBytes));
-    // A picture the program could not read back is not worth writing.
-    if (!stream.ok() || rows > kMaxPngSide ||
-        static_cast<long long>(picture.width) * rows > kMaxPngPixels) {
-        return false;
-    }
-    // Packed row 0 becomes the bottom row of the PNG.
-    for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
-        std::swap_ranges(image.begin() + static_cast<std::ptrdiff_t>(top) * rowBytes,
-                         image.begin() + static_cast<std::ptrdiff_t>(top + 1) * rowBytes,
-                         image.begin() + static_cast<std::ptrdiff_t>(bottom) * rowBytes);
-    }
-    return savePng(path.string(), image.data(), picture.width, rows);
+    return stream.ok() && stream.savePackedPicture(path);
 }
 
 void G3DModelProject::writeModel(ProjectStream& stream) const {

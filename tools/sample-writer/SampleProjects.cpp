@@ -3,7 +3,6 @@
 #include "OutlineMesh.h"
 #include "SvgRaster.h"
 
-#include "gfx/PictureFiles.h"
 #include "gfx/TexturePixels.h"
 #include "platform/AtomicFile.h"
 #include "platform/BaseFolder.h"
@@ -251,11 +250,8 @@ bool writeTexture(const TextureSample& sample, std::string& error) {
     stream.beginWriting();
     stream.writeHeader();
     picture.writeRecord(stream, false, false, false);
-    if (!ensureFolder(folder) ||
-        !writePictureFile((folder / "landscape.png").string(), picture.width, picture.height,
-                          picture.pixels.data()) ||
-        !writePictureFile((folder / "thumbnail.png").string(), thumbnail.width, thumbnail.height,
-                          thumbnail.pixels.data()) ||
+    if (!ensureFolder(folder) || !savePixelCopy(picture, folder / "landscape.png") ||
+        !savePixelCopy(thumbnail, folder / "thumbnail.png") ||
         !writeFileAtomically(folder / "metaData.mdt", stream.buffer())) {
         error = "cannot write " + folder.string();
         return false;
