@@ -1,0 +1,12 @@
+#include "platform/LocalDate.h"
+
+#include <ctime>
+
+LocalDate todayLocalDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) {
+        return {};
+    }
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}

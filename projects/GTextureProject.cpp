@@ -1,0 +1,28 @@
+#include "projects/GTextureProject.h"
+
+#include "gfx/TexturePixels.h"
+#include "projects/ProjectFolderName.h"
+#include "track/ProjectStream.h"
+
+GTextureProject::GTextureProject() : GProject(ProjectKind::Texture) {}
+
+void GTextureProject::openExisting(const std::string& folderName) {
+    setFolder(folderName, true);
+    setIdentity(identityFromFolderName(folderName));
+    thumbnail.loadFromFile(fileInFolder("thumbnail.png").string());
+    ProjectStream stream;
+    if (!stream.readFile(fileInFolder("metaData.mdt")) ||
+        !picture.readRecord(stream, false, 0, false)) {
+        // The size an empty upload gives, without needing the card.
+        adoptPixels(picture, 1, 1, std::vector<std::uint8_t>(4, 0));
+    }
+    pictureLoaded = false;
+}
+
+void GTextureProject::ensurePictureLoaded() {
+    if (pictureLoaded) {
+        return;
+    }
+    picture.loadFromFile(fileInFolder("landscape.png").string());
+    pictureLoaded = true;
+}

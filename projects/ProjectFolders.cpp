@@ -1,0 +1,43 @@
+#include "projects/ProjectFolders.h"
+
+#include "platform/Folders.h"
+#include "projects/ProjectFolderName.h"
+
+NewProjectFolder makeProjectFolder(const std::filesystem::path& projectsFolder,
+                                   const std::filesystem::path& recycleBinFolder,
+                                   const std::string& suffix) {
+    return makeProjectFolder(projectsFolder, recycleBinFolder, suffix, todayLocalDate());
+}
+
+NewProjectFolder makeProjectFolder(const std::filesystem::path& projectsFolder,
+                                   const std::filesystem::path& recycleBinFolder,
+                                   const std::string& suffix, const LocalDate& date) {
+    NewProjectFolder result;
+    result.year = date.year;
+    result.month = date.month;
+    result.day = date.day;
+    // A fresh installation may not have its Projects folder yet.
+    ensureFolder(projectsFolder);
+    for (int number = 1; number <= kMaxFolderNumber; ++number) {
+        const std::string name = formatFolderName(date, number, suffix);
+        if (isFolder(recycleBinFolder / name)) {
+            continue;
+        }
+        result.name = name;
+        result.number = number;
+        if (createFolder(projectsFolder / name)) {
+            result.created = true;
+            return result;
+        }
+    }
+    return result;
+}
+
+bool moveProjectFolder(const std::filesystem::path& folderPath,
+                       const std::filesystem::path& destinationFolder) {
+    // The recycle bin is made the first time something is thrown away.
+    if (!ensureFolder(destinationFolder)) {
+        return false;
+    }
+    return moveFolder(folderPath, destinationFolder / folderPath.filename());
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Choosing and creating a new project folder, and moving a folder between Projects/ and
+// RecycleBin/.
+
+#include "platform/LocalDate.h"
+
+#include <filesystem>
+#include <string>
+
+struct NewProjectFolder {
+    bool created = false; // false: no folder could be made, and no project may be made either
+    std::string name;     // the folder name (the last one tried when nothing was created)
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int number = 0;
+};
+
+// The largest serial number tried on one day.
+inline constexpr int kMaxFolderNumber = 9999;
+
+// Makes projectsFolder/name for the first number of today whose name (suffix included) exists
+// in neither folder. Numbers of each suffix count on their own, so a track and a vehicle of the
+// same day can share a number.
+NewProjectFolder makeProjectFolder(const std::filesystem::path& projectsFolder,
+                                   const std::filesystem::path& recycleBinFolder,
+                                   const std::string& suffix);
+// The same for a given date.
+NewProjectFolder makeProjectFolder(const std::filesystem::path& projectsFolder,
+                                   const std::filesystem::path& recycleBinFolder,
+                                   const std::string& suffix, const LocalDate& date);
+// Moves a project folder into destinationFolder, keeping its name; false when that fails or a
+// folder of that name is already there.
+bool moveProjectFolder(const std::filesystem::path& folderPath,
+                       const std::filesystem::path& destinationFolder);

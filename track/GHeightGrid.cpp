@@ -1,0 +1,382 @@
+#include "track/GHeightGrid.h"
+
+#include "gfx/GLTexture.h"
+#include "track/ProjectStream.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The colour ramp of the mask overlay: a strip of the main atlas at u = 255/256 whose v runs
+// from 57/128 (minHeight) over 125/512 of the atlas (to maxHeight).
+constexpr float kRampU = 255.0f / 256.0f;
+constexpr float kRampVStart = 57.0f / 128.0f;
+constexpr float kRampVSpan = 125.0f / 512.0f;
+
+// floor() as an int, kept far inside the int range whatever the input.
+int floorIndex(float value) {
+    const double floored = std::floor(static_cast<double>(value));
+    if (!(floored > -1.0e7)) {
+        return -10000000;
+    }
+    return floored > 1.0e7 ? 10000000 : static_cast<int>(floored);
+}
+
+int wrapIndex(int index, int count) {
+    const int r = index % count;
+    return r < 0 ? r + count : r;
+}
+
+float catmullRom(float p0, float p1, float p2, float p3, float t) {
+    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
+                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * t * t * t);
+}
+
+// x minus its floor, kept below 1 where rounding would reach it.
+float fraction(float value) {
+    const float f = value - std::floor(value);
+    return f < 1.0f ? f : 0.0f;
+}
+
+} // namespace
+
+GHeightGrid::GHeightGrid(bool colourRamp) : colourRamp(colourRamp) {
+    // Flat and complete from the start, so that sampling an unset grid reads real vertices.
+    fillPositions(0.0f);
+    computeTexCoords();
+    buildIndices();
+}
+
+void GHeightGrid::setup(GLTexture* newTexture, int left, int top, int right, int bottom,
+                        float newMinHeight, float newMaxHeight) {
+    texture = newTexture;
+    sourceRect[0] = left;
+    sourceRect[1] = top;
+    sourceRect[2] = right;
+    sourceRect[3] = bottom;
+    sourceWidth = right - left;
+    sourceHeight = bottom - top;
+    minHeight = newMinHeight;
+    maxHeight = newMaxHeight;
+    cellsX = kCells;
+    cellsY = kCells;
+    cellSize[0] = 1.0f / kCells;
+    cellSize[1] = 1.0f / kCells;
+    vertsX = cellsX + 1;
+    vertsY = cellsY + 1;
+    fillPositions(colourRamp ? maxHeight * 0.5f : 0.0f);
+    computeTexCoords();
+    buildIndices();
+}
+
+void GHeightGrid::fillPositions(float height) {
+    vertexCount = vertsX * vertsY;
+    positions.resize(static_cast<std::size_t>(vertexCount) * 3);
+    for (int i = 0; i < vertsY; ++i) {
+        for (int j = 0; j < vertsX; ++j) {
+            float* p = &positions[static_cast<std::size_t>(vertexIndex(j, i)) * 3];
+            p[0] = static_cast<float>(j) / static_cast<float>(cellsX);
+            p[1] = height;
+            p[2] = static_cast<float>(i) / static_cast<float>(cellsY);
+        }
+    }
+}
+
+void GHeightGrid::buildIndices() {
+    triangleCount = cellsX * cellsY * 2;
+    indices.resize(static_cast<std::size_t>(triangleCount) * 3);
+    std::size_t at = 0;
+    for (int i = 0; i < cellsY; ++i) {
+        for (int j = 0; j < cellsX; ++j) {
+            const int d = vertexIndex(j, i);
+            const int e = d + vertsX;
+            for (int index : {d, e, d + 1, e, e + 1, d + 1}) {
+                indices[at++] = static_cast<std::uint16_t>(index);
+            }
+        }
+    }
+}
+
+void GHeightGrid::computeTexCoords() {
+    if (texture != nullptr && texture->width > 0 && texture->height > 0) {
+        const float w = static_cast<float>(texture->width);
+        const float h = static_cast<float>(texture->height);
+        uvRect[0] = static_cast<float>(sourceRect[0]) / w;
+        uvRect[1] = static_cast<float>(sourceRect[1]) / h;
+        uvRect[2] = static_cast<float>(sourceRect[2]) / w;
+        uvRect[3] = static_cast<float>(sourceRect[3]) / h;
+    }
+    texCoords.resize(static_cast<std::size_t>(vertexCount) * 2);
+    for (int i = 0; i < vertsY; ++i) {
+        for (int j = 0; j < vertsX; ++j) {
+            const int vertex = vertexIndex(j, i);
+            if (colourRamp) {
+                setRampTexCoord(vertex);
+                continue;
+            }
+            const float s = static_cast<float>(j) / static_cast<float>(cellsX);
+            const float t = static_cast<float>(i) / static_cast<float>(cellsY);
+            texCoords[static_cast<std::size_t>(vertex) * 2] =
+                uvRect[0] + s * (uvRect[2] - uvRect[0]);
+            texCoords[static_cast<std::size_t>(vertex) * 2 + 1] =
+                uvRect[1] + t * (uvRect[3] - uvRect[1]);
+        }
+    }
+}
+
+void GHeightGrid::setRampTexCoord(int vertex) {
+    const int j = vertex % vertsX;
+    const int i = vertex / vertsX;
+    const float h = wrap ? vertexHeight(j, i) : positions[static_cast<std::size_t>(vertex) * 3 + 1];
+    texCoords[static_cast<std::size_t>(vertex) * 2] = kRampU;
+    texCoords[static_cast<std::size_t>(vertex) * 2 + 1] =
+        kRampVStart + (h - minHeight) * kRampVSpan / (maxHeight - minHeight);
+}
+
+float GHeightGrid::vertexHeight(int j, int i) const {
+    if (wrap) {
+        j = wrapIndex(j, cellsX);
+        i = wrapIndex(i, cellsY);
+    } else if (j < 0 || j >= vertsX || i < 0 || i >= vertsY) {
+        return 0.0f;
+    }
+    return positions[static_cast<std::size_t>(vertexIndex(j, i)) * 3 + 1];
+}
+
+void GHeightGrid::setVertexHeight(int j, int i, float height) {
+    if (!wrap) {
+        if (j >= 0 && j < vertsX && i >= 0 && i < vertsY) {
+            positions[static_cast<std::size_t>(vertexIndex(j, i)) * 3 + 1] = height;
+        }
+        return;
+    }
+    j = wrapIndex(j, cellsX);
+    i = wrapIndex(i, cellsY);
+    // The last column and row repeat the first ones.
+    const int columns[2] = {j, j == 0 ? cellsX : -1};
+    const int rows[2] = {i, i == 0 ? cellsY : -1};
+    for (int column : columns) {
+        for (int row : rows) {
+            if (column >= 0 && row >= 0) {
+                positions[static_cast<std::size_t>(vertexIndex(column, row)) * 3 + 1] = height;
+            }
+        }
+    }
+}
+
+float GHeightGrid::heightAt(float x, float z) const {
+    const float X = x * static_cast<float>(cellsX);
+    const float Z = z * static_cast<float>(cellsY);
+    const int j = floorIndex(X);
+    const int i = floorIndex(Z);
+    const float fx = X - std::floor(X);
+    const float fz = Z - std::floor(Z);
+    const float h00 = vertexHeight(j, i);
+    const float h10 = vertexHeight(j + 1, i);
+    const float h01 = vertexHeight(j, i + 1);
+    const float h11 = vertexHeight(j + 1, i + 1);
+    if (fx + fz < 1.0f) {
+        return h00 + fx * (h10 - h00) + fz * (h01 - h00);
+    }
+    return h11 + (1.0f - fx) * (h01 - h11) + (1.0f - fz) * (h10 - h11);
+}
+
+float GHeightGrid::smoothHeightAt(float x, float z) const {
+    const float X = x * static_cast<float>(cellsX);
+    const float Z = z * static_cast<float>(cellsY);
+    const int j = floorIndex(X);
+    const int i = floorIndex(Z);
+    const float tx = X - std::floor(X);
+    const float tz = Z - std::floor(Z);
+    float rows[4];
+    for (int r = 0; r < 4; ++r) {
+        const int row = wrapIndex(i - 1 + r, cellsY);
+        float p[4];
+        for (int c = 0; c < 4; ++c) {
+            const int column = wrapIndex(j - 1 + c, cellsX);
+            p[c] = positions[static_cast<std::size_t>(vertexIndex(column, row)) * 3 + 1];
+        }
+        rows[r] = catmullRom(p[0], p[1], p[2], p[3], tx);
+    }
+    return catmullRom(rows[0], rows[1], rows[2], rows[3], tz);
+}
+
+template <typename Visit>
+void GHeightGrid::forBrushVertices(float x, float z, float radius, Visit visit) const {
+    int jStart = floorIndex((x - radius) * static_cast<float>(cellsX));
+    int jEnd = floorIndex((x + radius) * static_cast<float>(cellsX)) + 1;
+    int iStart = floorIndex((z - radius) * static_cast<float>(cellsY));
+    int iEnd = floorIndex((z + radius) * static_cast<float>(cellsY)) + 1;
+    if (!wrap) {
+        jStart = std::max(jStart, 0);
+        iStart = std::max(iStart, 0);
+        jEnd = std::min(jEnd, cellsX);
+        iEnd = std::min(iEnd, cellsY);
+    }
+    for (int i = iStart; i <= iEnd; ++i) {
+        for (int j = jStart; j <= jEnd; ++j) {
+            const float dz = z - static_cast<float>(i) / static_cast<float>(cellsY);
+            const float dx = x - static_cast<float>(j) / static_cast<float>(cellsX);
+            const float d = scalar::sqrtf(dz * dz + dx * dx);
+            if (d < radius) {
+                visit(j, i, d);
+            }
+        }
+    }
+}
+
+void GHeightGrid::raise(float x, float z, float radius, float strength, bool updateRamp) {
+    forBrushVertices(x, z, radius, [&](int j, int i, float d) {
+        const float k = 1.0f - d / radius;
+        const float raised = vertexHeight(j, i) + strength * (2.0f * k * k * k - 3.0f * k * k);
+        setVertexHeight(j, i, std::max(minHeight, std::min(maxHeight, raised)));
+        if (!updateRamp) {
+            return;
+        }
+        const int column = wrap ? wrapIndex(j, cellsX) : j;
+        const int row = wrap ? wrapIndex(i, cellsY) : i;
+        setRampTexCoord(vertexIndex(column, row));
+        if (wrap && column == 0) {
+            setRampTexCoord(vertexIndex(cellsX, row));
+        }
+        if (wrap && row == 0) {
+            setRampTexCoord(vertexIndex(column, cellsY));
+        }
+        if (wrap && column == 0 && row == 0) {
+            setRampTexCoord(vertexIndex(cellsX, cellsY));
+        }
+    });
+}
+
+void GHeightGrid::smooth(float x, float z, float radius, float strength) {
+    double weightSum = 0.0;
+    double weightedHeights = 0.0;
+    const auto weightAt = [radius](float d) {
+        const float k = 1.0f - d / radius;
+        return 3.0f * k * k - 2.0f * k * k * k;
+    };
+    forBrushVertices(x, z, radius, [&](int j, int i, float d) {
+        const float w = weightAt(d);
+        weightSum += w;
+        weightedHeights += static_cast<double>(w) * vertexHeight(j, i);
+    });
+    if (weightSum == 0.0) {
+        return;
+    }
+    const float mean = static_cast<float>(weightedHeights / weightSum);
+    forBrushVertices(x, z, radius, [&](int j, int i, float d) {
+        const float w = strength * weightAt(d);
+        setVertexHeight(j, i, (1.0f - w) * vertexHeight(j, i) + w * mean);
+    });
+}
+
+GridPick GHeightGrid::pick(Vec3 origin, Vec3 direction) const {
+    GridPick result;
+    float nearest = 0.0f;
+    const int reach = wrap ? 1 : 0;
+    for (int oz = -reach; oz <= reach; ++oz) {
+        for (int ox = -reach; ox <= reach; ++ox) {
+            for (int i = 0; i < cellsY; ++i) {
+                for (int j = 0; j < cellsX; ++j) {
+                    const auto corner = [&](int a, int b) {
+                        const float* p =
+                            &positions[static_cast<std::size_t>(vertexIndex(j + a, i + b)) * 3];
+                        return Vec3{p[0] + static_cast<float>(ox), p[1],
+                                    p[2] + static_cast<float>(oz)};
+                    };
+                    const Vec3 p00 = corner(0, 0);
+                    const Vec3 p10 = corner(1, 0);
+                    const Vec3 p01 = corner(0, 1);
+                    const Vec3 p11 = corner(1, 1);
+                    // Picking splits each cell along the other diagonal from the drawn one.
+                    for (const Vec3& first : {p10, p01}) {
+                        float t = 0.0f;
+                        float u = 0.0f;
+                        float v = 0.0f;
+                        if (rayTriangle(origin, direction, first, p00, p11, t, u, v) && t > 0.0f &&
+                            (!result.hit || t < nearest)) {
+                            result.hit = true;
+                            nearest = t;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    if (result.hit) {
+        result.rawPoint = origin + direction * nearest;
+        result.wrappedPoint = {fraction(result.rawPoint.x), result.rawPoint.y,
+                               fraction(result.rawPoint.z)};
+    }
+    return result;
+}
+
+void GHeightGrid::write(ProjectStream& stream) const {
+    stream.writeInt32(sourceWidth);
+    stream.writeInt32(sourceHeight);
+    stream.writeInt32(vertsX);
+    stream.writeInt32(vertsY);
+    stream.writeFloat(maxHeight);
+    stream.writeFloat(minHeight);
+    stream.writeBool(wrap);
+    for (std::int32_t edge : sourceRect) {
+        stream.writeInt32(edge);
+    }
+    for (int vertex = 0; vertex < vertexCount; ++vertex) {
+        stream.writeFloat(positions[static_cast<std::size_t>(vertex) * 3 + 1]);
+    }
+}
+
+bool GHeightGrid::read(ProjectStream& stream) {
+    std::int32_t storedWidth = 0;
+    std::int32_t storedHeight = 0;
+    std::int32_t storedVertsX = 0;
+    std::int32_t storedVertsY = 0;
+    float storedMax = 0.0f;
+    float storedMin = 0.0f;
+    bool storedWrap = false;
+    std::int32_t storedRect[4] = {};
+    stream.readInt32(storedWidth);
+    stream.readInt32(storedHeight);
+    stream.readInt32(storedVertsX);
+    stream.readInt32(storedVertsY);
+    stream.readFloat(storedMax);
+    stream.readFloat(storedMin);
+    stream.readBool(storedWrap);
+    for (std::int32_t& edge : storedRect) {
+        stream.readInt32(edge);
+    }
+    if (!stream.ok()) {
+        return false;
+    }
+    // The renderer, the brushes and the race all work on 64 x 64 cells.
+    if (storedVertsX != kCells + 1 || storedVertsY != kCells + 1) {
+        return stream.fail();
+    }
+    std::vector<float> heights(static_cast<std::size_t>(storedVertsX) * storedVertsY);
+    for (float& h : heights) {
+        stream.readFloat(h);
+    }
+    if (!stream.ok()) {
+        return false;
+    }
+    sourceWidth = storedWidth;
+    sourceHeight = storedHeight;
+    vertsX = storedVertsX;
+    vertsY = storedVertsY;
+    cellsX = vertsX - 1;
+    cellsY = vertsY - 1;
+    maxHeight = storedMax;
+    minHeight = storedMin;
+    wrap = storedWrap;
+    std::copy(std::begin(storedRect), std::end(storedRect), sourceRect);
+    fillPositions(colourRamp ? maxHeight * 0.5f : 0.0f);
+    for (int vertex = 0; vertex < vertexCount; ++vertex) {
+        positions[static_cast<std::size_t>(vertex) * 3 + 1] =
+            heights[static_cast<std::size_t>(vertex)];
+    }
+    computeTexCoords();
+    buildIndices();
+    return true;
+}

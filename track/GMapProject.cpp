@@ -1,0 +1,581 @@
+#include "track/GMapProject.h"
+
+#include "gfx/PictureFiles.h"
+#include "gfx/TexturePixels.h"
+#include "platform/BaseFolder.h"
+#include "platform/Folders.h"
+#include "projects/ProjectFolderName.h"
+#include "projects/ProjectFolders.h"
+#include "projects/ProjectLists.h"
+#include "track/ProjectStream.h"
+#include "ui/ImageAtlas.h"
+#include "vehicle/G3DModelProject.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kHandAtlas = "Hand_RGBA";
+constexpr const char* kMainAtlas = "Marrowby_RGBA";
+constexpr const char* kMetaDataFile = "metaData.mdt";
+constexpr const char* kPictureFile = "landscape.png";
+constexpr const char* kThumbnailFile = "landscapeThumbnail.png";
+// The strip of the main atlas that holds the road-mask colour ramp.
+constexpr int kRampRect[4] = {1, 128, 383, 511};
+constexpr int kPaperSide = 1024;           // the blank page used when the atlas picture is missing
+constexpr std::size_t kBuildingBytes = 44; // identity and seven floats
+constexpr std::size_t kRoutePointBytes = 13; // a bool and three floats
+
+bool hasPixelCopy(const GLTexture& texture) {
+    return texture.bytesPerPixel == 4 &&
+           texture.pixels.size() >= static_cast<std::size_t>(texture.width) * texture.height * 4;
+}
+
+bool writePixels(const GLTexture& texture, const std::filesystem::path& path) {
+    return hasPixelCopy(texture) &&
+           writePictureFile(path.string(), texture.width, texture.height, texture.pixels.data());
+}
+
+GLTexture* mainAtlasTexture() {
+    ImageAtlas* atlas = findAtlas(kMainAtlas);
+    return atlas != nullptr ? atlas->texture.get() : nullptr;
+}
+
+int nextPowerOfTwo(int n) {
+    int power = 1;
+    while (power < n) {
+        power *= 2;
+    }
+    return power;
+}
+
+} // namespace
+
+// The fields of the track body, read before any of them replaces the project's own.
+struct GMapProject::StoredFields {
+    explicit StoredFields(const GMapProject& track)
+        : repeatingTile(track.repeatingTile), heightsRepeating(track.heightsRepeating),
+          heightsSingle(track.heightsSingle), roadMask(track.roadMask),
+          vehicleStates(track.vehicleStates), onePlayer(track.onePlayer),
+          hasRecord(track.hasRecord), recordLapTime(track.recordLapTime), route(track.route) {}
+
+    bool repeatingTile;
+    GHeightGrid heightsRepeating;
+    GHeightGrid heightsSingle;
+    GHeightGrid roadMask;
+    std::array<VehicleState, 2> vehicleStates;
+    bool onePlayer;
+    bool buildingsRead = false; // the stream carried buildings (version 8 on)
+    std::vector<std::unique_ptr<Building>> buildings;
+    bool hasRecord;
+    float recordLapTime;
+    std::vector<RoutePoint> route;
+};
+
+GMapProject::GMapProject(ProjectLists* lists)
+    : GProject(ProjectKind::RaceTrack), projectLists(lists) {
+    for (VehicleState& state : vehicleStates) {
+        state.track = this;
+    }
+    setDefaults();
+}
+
+void GMapProject::openExisting(const std::string& folderName, bool inProjectsFolder) {
+    setFolder(folderName, inProjectsFolder);
+    setIdentity(identityFromFolderName(folderName));
+    atlasTexture = mainAtlasTexture();
+    thumbnail.loadFromFile(fileInFolder(kThumbnailFile).string());
+    pictureLoaded = false;
+    setDefaults();
+    // A missing or damaged file leaves the defaults of a new track: the folder still lists
+    // with its thumbnail and picture, and the next save writes a sound file.
+    loadStream(fileInFolder(kMetaDataFile), true);
+    recomputeLandscapeTexCoords();
+}
+
+void GMapProject::createNew(const std::string& folderName) {
+    setFolder(folderName, true);
+    setIdentity(identityFromFolderName(folderName));
+    atlasTexture = mainAtlasTexture();
+    const ImageAtlas* atlas = findAtlas(kHandAtlas);
+    if (atlas != nullptr && atlas->bytesPerPixel == 4 && atlas->imageWidth > 0 &&
+        atlas->imageHeight > 0 &&
+        atlas->pixels.size() >=
+            static_cast<std::size_t>(atlas->imageWidth) * atlas->imageHeight * 4) {
+        picture.upload(atlas->imageWidth, atlas->imageHeight, 4, atlas->pixels.data(), false, true,
+                       false, false);
+    } else {
+        // Without its atlas the program still gives the child a blank page to drive on.
+        adoptPixels(
+            picture, kPaperSide, kPaperSide,
+            std::vector<std::uint8_t>(static_cast<std::size_t>(kPaperSide) * kPaperSide * 4, 255));
+        picture.uploadPixels(picture.pixels.data());
+    }
+    pictureLoaded = true;
+    repeatingTile = false;
+    setDefaults();
+    GLTexture::makeThumbnail(picture, thumbnail, picture.width, picture.height);
+}
+
+void GMapProject::setDefaults() {
+    viewMode = 0;
+    route.assign(routeCount, RoutePoint{});
+    setSelectedRoutePoint(0);
+    lapCount = 3;
+    buildings.clear();
+    buildings.reserve(maxBuildings);
+    for (VehicleState& state : vehicleStates) {
+        state = VehicleState{};
+        state.track = this;
+    }
+    onePlayer = true;
+    hasRecord = false;
+    recordLapTime = 0.0f;
+    buildingMinHeight = -0.1f;
+    buildingMaxHeight = 0.6f;
+    buildingMinScale = 0.03f;
+    heightsSingle.wrap = false;
+    heightsRepeating.wrap = true;
+    roadMask.wrap = repeatingTile;
+    for (GHeightGrid* grid : {&heightsSingle, &heightsRepeating}) {
+        grid->setup(&picture, 0, 0, picture.width, picture.height, kHeightsMin, kHeightsMax);
+    }
+    roadMask.setup(atlasTexture, kRampRect[0], kRampRect[1], kRampRect[2], kRampRect[3], kMaskMin,
+                   kMaskMax);
+}
+
+void GMapProject::recomputeLandscapeTexCoords() {
+    heightsRepeating.computeTexCoords();
+    heightsSingle.computeTexCoords();
+}
+
+void GMapProject::ensurePictureLoaded() {
+    if (pictureLoaded) {
+        return;
+    }
+    picture.loadFromFile(fileInFolder(kPictureFile).string());
+    recomputeLandscapeTexCoords();
+    pictureLoaded = true;
+}
+
+void GMapProject::writeBody(ProjectStream& stream) const {
+    stream.writeBool(repeatingTile);
+    heightsRepeating.write(stream);
+    heightsSingle.write(stream);
+    roadMask.write(stream);
+    stream.writeFloat(vehicleStates[0].topSpeed);
+    vehicleStates[0].writeSettings(stream);
+    vehicleStates[1].writeSettings(stream);
+    stream.writeBool(onePlayer);
+    stream.writeInt32(buildingCount());
+    for (const std::unique_ptr<Building>& building : buildings) {
+        for (std::int32_t part : {building->modelId.year, building->modelId.month,
+                                  building->modelId.day, building->modelId.number}) {
+            stream.writeInt32(part);
+        }
+        for (float value : {building->x, building->y, building->z, building->bearing,
+                            building->pitch, building->twist, building->scale}) {
+            stream.writeFloat(value);
+        }
+    }
+    stream.writeBool(hasRecord);
+    stream.writeFloat(recordLapTime);
+    stream.writeInt32(routeCount);
+    for (const RoutePoint& point : route) {
+        stream.writeBool(point.active);
+        stream.writeFloat(point.x);
+        stream.writeFloat(point.z);
+        stream.writeFloat(point.radius);
+    }
+}
+
+bool GMapProject::readBody(ProjectStream& stream, StoredFields& fields) const {
+    const std::int32_t version = stream.version;
+    stream.readBool(fields.repeatingTile);
+    if (!stream.ok() || !fields.heightsRepeating.read(stream) ||
+        !fields.heightsSingle.read(stream) || !fields.roadMask.read(stream)) {
+        return false;
+    }
+    if (version >= 2) {
+        stream.readFloat(fields.vehicleStates[0].topSpeed);
+    }
+    if (version >= 6 && (!fields.vehicleStates[0].readSettings(stream) ||
+                         !fields.vehicleStates[1].readSettings(stream))) {
+        return false;
+    }
+    if (version >= 7) {
+        stream.readBool(fields.onePlayer);
+    }
+    if (version >= 8) {
+        std::int32_t count = 0;
+        if (!stream.readInt32(count)) {
+            return false;
+        }
+        if (count < 0 || count > maxBuildings ||
+            static_cast<std::size_t>(count) * kBuildingBytes > stream.remaining()) {
+            return stream.fail();
+        }
+        fields.buildingsRead = true;
+        fields.buildings.reserve(maxBuildings);
+        for (int i = 0; i < count; ++i) {
+            auto building = std::make_unique<Building>();
+            stream.readInt32(building->modelId.year);
+            stream.readInt32(building->modelId.month);
+            stream.readInt32(building->modelId.day);
+            stream.readInt32(building->modelId.number);
+            for (float* value : {&building->x, &building->y, &building->z, &building->bearing,
+                                 &building->pitch, &building->twist, &building->scale}) {
+                stream.readFloat(*value);
+            }
+            fields.buildings.push_back(std::move(building));
+        }
+    }
+    if (version >= 10) {
+        stream.readBool(fields.hasRecord);
+        stream.readFloat(fields.recordLapTime);
+    } else {
+        fields.hasRecord = false;
+        fields.recordLapTime = 0.0f;
+    }
+    std::int32_t entries = 0;
+    if (!stream.readInt32(entries)) {
+        return false;
+    }
+    if (entries < 0 || static_cast<std::size_t>(entries) * kRoutePointBytes > stream.remaining()) {
+        return stream.fail();
+    }
+    // Every screen and the race address exactly routeCount entries: further stored entries are
+    // passed over and missing ones keep the defaults.
+    fields.route.assign(routeCount, RoutePoint{});
+    for (int i = 0; i < entries; ++i) {
+        RoutePoint point;
+        stream.readBool(point.active);
+        stream.readFloat(point.x);
+        stream.readFloat(point.z);
+        stream.readFloat(point.radius);
+        if (i < routeCount) {
+            fields.route[static_cast<std::size_t>(i)] = point;
+        }
+    }
+    return stream.ok();
+}
+
+void GMapProject::commit(StoredFields& fields) {
+    repeatingTile = fields.repeatingTile;
+    heightsRepeating = std::move(fields.heightsRepeating);
+    heightsSingle = std::move(fields.heightsSingle);
+    roadMask = std::move(fields.roadMask);
+    vehicleStates = fields.vehicleStates;
+    onePlayer = fields.onePlayer;
+    if (fields.buildingsRead) {
+        buildings = std::move(fields.buildings);
+    }
+    hasRecord = fields.hasRecord;
+    recordLapTime = fields.recordLapTime;
+    route = std::move(fields.route);
+    setSelectedRoutePoint(selectedRoutePoint);
+}
+
+bool GMapProject::save() {
+    ProjectStream stream;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 0) {
+            stream.beginCounting();
+        } else {
+            stream.beginWriting();
+        }
+        stream.writeHeader();
+        writeBody(stream);
+        picture.writeRecord(stream, false, false, false);
+    }
+    return stream.ok() &&
+           replaceFile(fileInFolder(kMetaDataFile), stream.buffer().data(), stream.buffer().size());
+}
+
+bool GMapProject::savePicture() {
+    return writePixels(picture, fileInFolder(kPictureFile));
+}
+
+bool GMapProject::saveThumbnail() {
+    return writePixels(thumbnail, fileInFolder(kThumbnailFile));
+}
+
+bool GMapProject::refreshFromPicture() {
+    readBackPixels(picture);
+    if (!hasPixelCopy(picture)) {
+        return false;
+    }
+    makeThumbnailPixels(picture, thumbnail, picture.width, picture.height);
+    thumbnail.uploadPixels(thumbnail.pixels.data());
+    const bool pictureSaved = savePicture();
+    return saveThumbnail() && pictureSaved;
+}
+
+bool GMapProject::loadStream(const std::filesystem::path& path, bool fromMetaData) {
+    if (fromMetaData) {
+        ProjectStream stream;
+        if (!stream.readFile(path)) {
+            return false;
+        }
+        StoredFields fields(*this);
+        // The picture record comes last and changes the picture's size only when it passes.
+        if (!readBody(stream, fields) || !picture.readRecord(stream, false, 0, false)) {
+            return false;
+        }
+        commit(fields);
+        return true;
+    }
+    const DecodeResult decoded = decodePicture(path.string());
+    if (!decoded.picture) {
+        return false;
+    }
+    const DecodedPicture& file = *decoded.picture;
+    if (file.bytesPerPixel == 4 &&
+        ProjectStream::beginsWithMagic(file.pixels.data(), file.pixels.size())) {
+        return readPackedPicture(file);
+    }
+    return placePicture(file);
+}
+
+bool GMapProject::placePicture(const DecodedPicture& decoded) {
+    const int w = decoded.width;
+    const int h = decoded.height;
+    const int side = nextPowerOfTwo(std::max({w, h, 1}));
+    if (w <= 0 || h <= 0 || side > kMaxTextureSide) {
+        return false;
+    }
+    // Centred on a transparent square, its rows turned from the decoder's bottom-up order.
+    std::vector<std::uint8_t> square(static_cast<std::size_t>(side) * side * 4, 0);
+    const int left = (side - w) / 2;
+    const int top = (side - h) / 2;
+    for (int i = 0; i < h; ++i) {
+        std::uint8_t* row = square.data() + (static_cast<std::size_t>(top + i) * side + left) * 4;
+        const std::size_t source = static_cast<std::size_t>(h - 1 - i) * w;
+        for (int x = 0; x < w; ++x) {
+            if (decoded.bytesPerPixel == 4) {
+                std::copy_n(&decoded.pixels[(source + x) * 4], 4, row + x * 4);
+            } else {
+                // An 8-bit picture gives its grey to all three colours.
+                const std::uint8_t grey = decoded.pixels[source + x];
+                row[x * 4] = grey;
+                row[x * 4 + 1] = grey;
+                row[x * 4 + 2] = grey;
+                row[x * 4 + 3] = 255;
+            }
+        }
+    }
+    adoptPixels(picture, side, side, std::move(square));
+    picture.uploadPixels(picture.pixels.data());
+    for (GHeightGrid* grid : {&heightsSingle, &heightsRepeating}) {
+        grid->sourceRect[0] = 0;
+        grid->sourceRect[1] = 0;
+        grid->sourceRect[2] = side;
+        grid->sourceRect[3] = side;
+        grid->sourceWidth = side;
+        grid->sourceHeight = side;
+    }
+    recomputeLandscapeTexCoords();
+    pictureLoaded = true;
+    return true;
+}
+
+std::vector<G3DModelProject*> GMapProject::vehiclesUsed() const {
+    std::vector<G3DModelProject*> used;
+    const auto mark = [&used](G3DModelProject* vehicle) {
+        if (vehicle != nullptr && std::find(used.begin(), used.end(), vehicle) == used.end()) {
+            used.push_back(vehicle);
+        }
+    };
+    for (const std::unique_ptr<Building>& building : buildings) {
+        mark(building->model);
+    }
+    if (projectLists == nullptr) {
+        return used;
+    }
+    for (const VehicleState& state : vehicleStates) {
+        if (state.vehicleChosen) {
+            mark(projectLists->findVehicle(state.vehicleId));
+        }
+    }
+    // In the order of the project list.
+    std::vector<G3DModelProject*> ordered;
+    for (const std::unique_ptr<GProject>& project : projectLists->projects) {
+        if (std::find(used.begin(), used.end(), project.get()) != used.end()) {
+            ordered.push_back(static_cast<G3DModelProject*>(project.get()));
+        }
+    }
+    for (G3DModelProject* vehicle : used) {
+        if (std::find(ordered.begin(), ordered.end(), vehicle) == ordered.end()) {
+            ordered.push_back(vehicle);
+        }
+    }
+    return ordered;
+}
+
+bool GMapProject::writePackedPicture(const std::filesystem::path& path) {
+    ensurePictureLoaded();
+    // Painting changes the picture on the card only.
+    readBackPixels(picture);
+    const std::vector<G3DModelProject*> vehicles = vehiclesUsed();
+    int width =
+        std::max(heightsRepeating.sourceRect[2] - heightsRepeating.sourceRect[0], picture.width);
+    for (G3DModelProject* vehicle : vehicles) {
+        vehicle->loadPicture();
+        if (!hasPixelCopy(vehicle->picture)) {
+            return false;
+        }
+        width = std::max(width, vehicle->picture.width);
+    }
+    if (!hasPixelCopy(picture) || width <= 0 || width > kMaxTextureSide) {
+        return false;
+    }
+    ProjectStream stream;
+    const auto writeAll = [&] {
+        stream.writeHeader();
+        stream.writeInt32(static_cast<std::int32_t>(vehicles.size()));
+        writeBody(stream);
+        for (G3DModelProject* vehicle : vehicles) {
+            vehicle->picture.writeRecord(stream, true, true, false);
+            vehicle->writeModel(stream);
+        }
+        picture.writeRecord(stream, true, true, false);
+    };
+    stream.beginCounting();
+    writeAll();
+    const int rowBytes = width * 4;
+    stream.beginWriting(rowBytes, stream.rowCounter);
+    writeAll();
+    std::vector<std::uint8_t>& image = stream.buffer();
+    const int rows = static_cast<int>(image.size() / static_cast<std::size_t>(rowBytes));
+    // A picture the program could not read back is not worth writing.
+    if (!stream.ok() || rows > kMaxPngSide ||
+        static_cast<long long>(width) * rows > kMaxPngPixels) {
+        return false;
+    }
+    // Packed row 0, the start of the stream, becomes the bottom row of the PNG.
+    for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(image.begin() + static_cast<std::ptrdiff_t>(top) * rowBytes,
+                         image.begin() + static_cast<std::ptrdiff_t>(top + 1) * rowBytes,
+                         image.begin() + static_cast<std::ptrdiff_t>(bottom) * rowBytes);
+    }
+    return savePng(path.string(), image.data(), width, rows);
+}
+
+bool GMapProject::readPackedPicture(const DecodedPicture& packed) {
+    const int rowBytes = packed.width * 4;
+    ProjectStream stream;
+    if (!stream.open(packed.pixels.data(), packed.pixels.size(), rowBytes)) {
+        return false;
+    }
+    // Everything is read and checked before a single folder is made.
+    std::int32_t count = 0;
+    if (!stream.readInt32(count)) {
+        return false;
+    }
+    // Each vehicle brings at least its picture record.
+    if (count < 0 || static_cast<std::size_t>(count) * 12 > stream.remaining()) {
+        return stream.fail();
+    }
+    StoredFields fields(*this);
+    if (!readBody(stream, fields)) {
+        return false;
+    }
+    std::vector<std::unique_ptr<G3DModelProject>> vehicles;
+    std::vector<ProjectIdentity> packedIds;
+    for (int i = 0; i < count; ++i) {
+        auto vehicle = std::make_unique<G3DModelProject>();
+        if (!vehicle->picture.readRecord(stream, true, rowBytes, false) ||
+            !vehicle->readModel(stream)) {
+            return false;
+        }
+        vehicle->pictureLoaded = true;
+        packedIds.push_back(vehicle->identity());
+        vehicles.push_back(std::move(vehicle));
+    }
+    GLTexture trackPicture;
+    if (!trackPicture.readRecord(stream, true, rowBytes, false)) {
+        return false;
+    }
+
+    // Each vehicle gets a new folder and identity; if any of them cannot be written, the
+    // folders made so far are removed again.
+    std::vector<std::filesystem::path> made;
+    const auto undo = [&made] {
+        for (const std::filesystem::path& folder : made) {
+            removeFolderTree(folder);
+        }
+        return false;
+    };
+    const std::filesystem::path projectsFolder = baseFolder() / "Projects";
+    for (std::unique_ptr<G3DModelProject>& vehicle : vehicles) {
+        const NewProjectFolder folder =
+            makeProjectFolder(projectsFolder, baseFolder() / "RecycleBin", kVehicleSuffix);
+        if (!folder.created) {
+            return undo();
+        }
+        made.push_back(projectsFolder / folder.name);
+        vehicle->setFolder(folder.name, true);
+        vehicle->setIdentity({folder.year, folder.month, folder.day, folder.number});
+        vehicle->copyPictureToThumbnail();
+        const bool thumbnailSaved = vehicle->saveThumbnail();
+        const bool pictureSaved = vehicle->savePicture();
+        if (!vehicle->saveMetaData() || !thumbnailSaved || !pictureSaved) {
+            return undo();
+        }
+    }
+    // Each reference is translated once, by the first vehicle that carried its identity, so a
+    // new identity equal to another vehicle's old one cannot be translated twice.
+    const auto translate = [&](ProjectIdentity& id) {
+        for (std::size_t k = 0; k < vehicles.size(); ++k) {
+            if (id == packedIds[k]) {
+                id = vehicles[k]->identity();
+                return;
+            }
+        }
+    };
+    for (std::unique_ptr<Building>& building : fields.buildings) {
+        translate(building->modelId);
+    }
+    for (VehicleState& state : fields.vehicleStates) {
+        translate(state.vehicleId);
+    }
+
+    commit(fields);
+    swapTextures(picture, trackPicture);
+    pictureLoaded = true;
+    recomputeLandscapeTexCoords();
+    if (projectLists != nullptr) {
+        for (std::unique_ptr<G3DModelProject>& vehicle : vehicles) {
+            projectLists->projects.push_back(std::move(vehicle));
+        }
+    }
+    relinkBuildings();
+    const bool saved = save();
+    return savePicture() && saved;
+}
+
+void GMapProject::relinkBuildings() {
+    for (std::unique_ptr<Building>& building : buildings) {
+        int index = 0;
+        G3DModelProject* model = projectLists != nullptr
+                                     ? projectLists->findVehicle(building->modelId, &index)
+                                     : nullptr;
+        building->model = model;
+        building->modelIndex = model != nullptr ? index : 0;
+    }
+}
+
+void GMapProject::setSelectedRoutePoint(int index) {
+    selectedRoutePoint = index;
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        route[i].selected = static_cast<int>(i) == index;
+    }
+}
+
+void GMapProject::ensureBuildingModelsLoaded() {
+    for (const std::unique_ptr<Building>& building : buildings) {
+        if (building->model != nullptr) {
+            building->model->loadPicture();
+        }
+    }
+}

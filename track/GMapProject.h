@@ -1,0 +1,112 @@
+#pragma once
+// A race track: its picture and thumbnail, three height grids (the repeating and the single
+// landscape, and the road mask), the route of checkpoints, the placed buildings, both players'
+// vehicle settings and the best lap. Editors change it in place and call save() when a gesture
+// ends.
+//
+// Files of a track folder:
+//   metaData.mdt            the track's project stream (save, loadStream)
+//   landscape.png           the full-size picture (savePicture, refreshFromPicture)
+//   landscapeThumbnail.png  the 512 x 512 thumbnail (saveThumbnail, refreshFromPicture)
+//
+// A packed track picture is a PNG whose pixels carry the track's stream together with the
+// pictures and data of the vehicles it uses; reading one makes new vehicle folders.
+
+#include "gfx/GLTexture.h"
+#include "projects/GProject.h"
+#include "race/VehicleState.h"
+#include "track/Building.h"
+#include "track/GHeightGrid.h"
+#include "track/RoutePoint.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class G3DModelProject;
+class ProjectStream;
+struct DecodedPicture;
+struct ProjectLists;
+
+class GMapProject : public GProject {
+public:
+    static constexpr int routeCount = 11; // start, nine checkpoints, finish
+    static constexpr int maxBuildings = 10000;
+    static constexpr float kHeightsMin = -0.25f;
+    static constexpr float kHeightsMax = 0.3f;
+    static constexpr float kMaskMin = -0.01f;
+    static constexpr float kMaskMax = 0.01f;
+
+    // An empty track; `lists` is where it finds the vehicles it uses (may be null).
+    explicit GMapProject(ProjectLists* lists = nullptr);
+
+    // A listed track: thumbnail, defaults, then metaData.mdt. The full picture waits for
+    // ensurePictureLoaded().
+    void openExisting(const std::string& folderName, bool inProjects);
+    // A new track over the whole "Hand_RGBA" atlas picture; nothing is written until save().
+    void createNew(const std::string& folderName);
+    // Every default of a new track, with the grids laid over the current picture.
+    void setDefaults();
+
+    void ensurePictureLoaded();
+    // Each returns false when nothing could be written; the previous file then stays.
+    bool save();
+    bool savePicture();
+    bool saveThumbnail();
+    // After painting on the card: reads the picture back, then rewrites the picture, the
+    // thumbnail and both files.
+    bool refreshFromPicture();
+    // Reads metaData.mdt (fromMetaData) or a picture chosen by the user: a packed track picture
+    // is unpacked, any other picture becomes the track picture. False when nothing was loaded;
+    // a file that fails any check changes nothing.
+    bool loadStream(const std::filesystem::path& path, bool fromMetaData);
+    // Writes the packed track picture with every vehicle the track uses.
+    bool writePackedPicture(const std::filesystem::path& path);
+
+    // Points every building at the vehicle project with its modelId, or at none.
+    void relinkBuildings();
+    void setSelectedRoutePoint(int index);
+    void ensureBuildingModelsLoaded();
+    // The grid every sampler, picker and brush works on.
+    GHeightGrid& activeHeights() { return repeatingTile ? heightsRepeating : heightsSingle; }
+    const GHeightGrid& activeHeights() const {
+        return repeatingTile ? heightsRepeating : heightsSingle;
+    }
+    int buildingCount() const { return static_cast<int>(buildings.size()); }
+
+    ProjectLists* projectLists;                       // the application's lists; not owned
+    GHeightGrid heightsRepeating{false};              // landscape shape when repeatingTile is set
+    GHeightGrid heightsSingle{false};                 // landscape shape otherwise
+    GHeightGrid roadMask{true};                       // >= 0 on the road, < 0 off it
+    GLTexture picture;                                // the full-size track picture
+    GLTexture thumbnail;                              // the picture at 512 x 512
+    GLTexture* atlasTexture = nullptr;                // main atlas: mask colour ramp and overlays
+    bool repeatingTile = false;                       // the landscape repeats
+    std::int32_t viewMode = 0;                        // camera mode, 0..3
+    std::vector<RoutePoint> route;                    // routeCount entries
+    std::int32_t selectedRoutePoint = 0;              // entry being edited, -1 for none
+    std::int32_t lapCount = 3;                        // laps in a race
+    std::vector<std::unique_ptr<Building>> buildings; // at most maxBuildings
+    std::array<VehicleState, 2> vehicleStates;        // A (player 1) and B (player 2)
+    bool onePlayer = true;                            // only vehicle A races
+    bool hasRecord = false;                           // a best lap time exists
+    float recordLapTime = 0.0f;                       // best lap, seconds
+    bool pictureLoaded = false;                       // `picture` holds the full picture
+    float buildingMinHeight = -0.1f;                  // limits of building editing
+    float buildingMaxHeight = 0.6f;
+    float buildingMinScale = 0.03f;
+
+private:
+    struct StoredFields;
+
+    void writeBody(ProjectStream& stream) const;
+    bool readBody(ProjectStream& stream, StoredFields& fields) const;
+    void commit(StoredFields& fields);
+    void recomputeLandscapeTexCoords();
+    std::vector<G3DModelProject*> vehiclesUsed() const;
+    bool readPackedPicture(const DecodedPicture& packed);
+    bool placePicture(const DecodedPicture& decoded);
+};
