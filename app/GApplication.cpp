@@ -1,6 +1,8 @@
 #include "app/GApplication.h"
 
+#include "app/Cursor.h"
 #include "ui/ScreenMetrics.h"
+#include "ui/UiSkin.h"
 
 #include <GL/glew.h>
 
@@ -34,6 +36,13 @@ void GApplication::layout(int l, int t, int width, int height) {
 }
 
 void GApplication::update(float elapsed) {
+    // The arrow, unless the screen chooses another cursor in its update or draw; outside the
+    // window the last cursor stays.
+    const PointerModel& pointer = pointers();
+    if (pointer.mouseX > 0 && pointer.mouseX < right && pointer.mouseY > 0 &&
+        pointer.mouseY < bottom) {
+        currentCursor = &uiSkin().cursorArrow;
+    }
     currentScreen->update(elapsed);
 }
 
@@ -45,6 +54,7 @@ void GApplication::draw(float elapsed) {
     flushBatch();
     currentScreen->draw(elapsed);
     flushBatch();
+    applyCursor();
 }
 
 bool GApplication::homeButtonContains(int, int) const {

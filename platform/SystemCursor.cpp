@@ -44,6 +44,10 @@ void showSystemPointer(bool shown) {
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
+bool systemPointerShown() {
+    return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
 void movePointerTo(int x, int y) {
     if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
         SDL_WarpMouseInWindow(window, x, y);

@@ -15,5 +15,7 @@ SystemCursor* createColourCursor(const std::uint8_t* bgraBottomUp, int width, in
 void setSystemCursor(SystemCursor* cursor);
 // Hides or shows the pointer over the window.
 void showSystemPointer(bool shown);
+// Whether the pointer is shown over the window.
+bool systemPointerShown();
 // Moves the pointer to a point of the window, in window pixels.
 void movePointerTo(int x, int y);

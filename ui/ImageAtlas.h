@@ -6,6 +6,14 @@
 //   N_light_hi.png, N_light_lo.png  the picture at two resolutions (hi is twice lo)
 //   N_light_hi.raw, N_light_lo.raw  raw caches of the same, made from the PNG when missing
 //   N.txt                           the icon list: name x0 y0 x1 y1 (inclusive corners, lo units)
+//
+// Rules:
+//   - Under pixel doubling the hi files are used, otherwise the lo files.
+//   - A record written right-to-left (x1 < x0) or bottom-to-top gives an icon that draws
+//     mirrored; a later record with the same name replaces an earlier one.
+//   - Missing or malformed files are reported once on standard error with their path and the
+//     atlas carries on without them: no picture means no icons; a record with a field that is
+//     not a number, a negative corner or a corner outside the picture is skipped.
 
 #include "gfx/GLTexture.h"
 #include "ui/GIcon.h"
@@ -18,18 +26,35 @@
 
 class ImageAtlas {
 public:
+    // True when the inclusive corners (low-res units, either order) lie inside the picture.
+    bool containsCorners(int x0, int y0, int x1, int y1) const;
+
     std::map<std::string, std::unique_ptr<GIcon>> icons; // by name, byte-wise order
-    std::unique_ptr<GLTexture> texture;                  // the atlas picture on the card
-    int imageWidth = 0;                                  // pixels of the loaded image
+    std::unique_ptr<GLTexture> texture; // the atlas picture on the card; `pixels` below is
+                                        // the one copy kept in memory, not the texture's
+    int imageWidth = 0;                 // pixels of the loaded image
     int imageHeight = 0;
     int bytesPerPixel = 4;
     std::vector<std::uint8_t> pixels; // the decoded image, top row first, RGBA
+    int pixelsPerUnit = 1;            // image pixels per low-res unit: 2 for the hi picture
 };
+
+// An icon's or glyph's rectangle from a record's inclusive corners: right and bottom become
+// exclusive, and corners given the other way round make a mirrored rectangle covering the
+// same pixels.
+struct AtlasRectangle {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+AtlasRectangle rectangleFromCorners(int x0, int y0, int x1, int y1);
 
 // The atlas of that name, loading it on first use; null for an empty name. An atlas whose files
 // are missing is still cached (it has no icons), so it is reported once.
 ImageAtlas* findAtlas(const std::string& name);
 // The named icon of an atlas, or null.
 GIcon* findIcon(const std::string& atlasName, const std::string& iconName);
-// Fills `atlas` from the files whose common prefix is `prefix` (folder + atlas name).
+// Fills `atlas` from the files whose common prefix is `prefix` (folder + atlas name). Returns
+// false, after reporting it, when the picture could not be loaded.
 bool loadAtlas(const std::string& prefix, ImageAtlas& atlas);

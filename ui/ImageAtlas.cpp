@@ -1,0 +1,131 @@
+#include "ui/ImageAtlas.h"
+
+#include "platform/BaseFolder.h"
+#include "ui/AssetReport.h"
+#include "ui/RawImageCache.h"
+#include "ui/ScreenMetrics.h"
+#include "ui/TextRecords.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kIconRecordFields = 5; // name x0 y0 x1 y1
+
+// Reads the icon list into the atlas; every record that cannot be used is skipped and the
+// skipped ones are reported together.
+void readIconList(const std::filesystem::path& path, ImageAtlas& atlas) {
+    TextRecords list;
+    std::string error;
+    if (!list.read(path, error)) {
+        reportAssetProblem(path, error);
+        return;
+    }
+    int skipped = 0;
+    int firstSkippedLine = 0;
+    const std::vector<TextRecords::Record> records =
+        list.records(kIconRecordFields, 0, skipped, firstSkippedLine);
+    for (const TextRecords::Record& record : records) {
+        int corners[4] = {};
+        bool usable = true;
+        for (int i = 0; i < 4; ++i) {
+            usable = usable && TextRecords::toInt(record.fields[i + 1], corners[i]);
+        }
+        usable = usable && atlas.containsCorners(corners[0], corners[1], corners[2], corners[3]);
+        if (!usable) {
+            if (skipped++ == 0 || record.line < firstSkippedLine) {
+                firstSkippedLine = record.line;
+            }
+            continue;
+        }
+        const AtlasRectangle rectangle =
+            rectangleFromCorners(corners[0], corners[1], corners[2], corners[3]);
+        const GIcon icon(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom,
+                         atlas.texture.get());
+        std::unique_ptr<GIcon>& slot = atlas.icons[std::string(record.fields[0])];
+        if (slot) {
+            *slot = icon; // the last record wins
+        } else {
+            slot = std::make_unique<GIcon>(icon);
+        }
+    }
+    if (skipped > 0) {
+        reportAssetProblem(path, std::to_string(skipped) +
+                                     " malformed icon records skipped, the first on line " +
+                                     std::to_string(firstSkippedLine));
+    }
+}
+
+std::map<std::string, std::unique_ptr<ImageAtlas>>& atlasCache() {
+    static std::map<std::string, std::unique_ptr<ImageAtlas>> cache;
+    return cache;
+}
+
+} // namespace
+
+bool ImageAtlas::containsCorners(int x0, int y0, int x1, int y1) const {
+    const int unitsWide = imageWidth / std::max(pixelsPerUnit, 1);
+    const int unitsHigh = imageHeight / std::max(pixelsPerUnit, 1);
+    return std::min(x0, x1) >= 0 && std::min(y0, y1) >= 0 && std::max(x0, x1) < unitsWide &&
+           std::max(y0, y1) < unitsHigh;
+}
+
+AtlasRectangle rectangleFromCorners(int x0, int y0, int x1, int y1) {
+    if (x1 < x0) {
+        --x1;
+        ++x0;
+    }
+    if (y1 < y0) {
+        --y1;
+        ++y0;
+    }
+    return {x0, y0, x1 + 1, y1 + 1};
+}
+
+bool loadAtlas(const std::string& prefix, ImageAtlas& atlas) {
+    const bool high = screenMetrics().pixelDoubling;
+    const std::string picturePrefix = prefix + (high ? "_light_hi" : "_light_lo");
+    const std::filesystem::path png = picturePrefix + ".png";
+    CachedPicture picture;
+    std::string error;
+    if (!loadCachedPicture(png, picturePrefix + ".raw", picture, error)) {
+        reportAssetProblem(png, error);
+        return false;
+    }
+    atlas.imageWidth = picture.width;
+    atlas.imageHeight = picture.height;
+    atlas.bytesPerPixel = 4;
+    atlas.pixelsPerUnit = high ? 2 : 1;
+    atlas.pixels = std::move(picture.pixels);
+    // The sides are powers of two, so the pixels need no padding; the texture keeps no copy of
+    // its own, the atlas's pixels serve (cursors and starting pictures read them).
+    atlas.texture = std::make_unique<GLTexture>();
+    atlas.texture->upload(atlas.imageWidth, atlas.imageHeight, atlas.bytesPerPixel,
+                          atlas.pixels.data(), true, false, false, false);
+
+    readIconList(prefix + ".txt", atlas);
+    return true;
+}
+
+ImageAtlas* findAtlas(const std::string& name) {
+    if (name.empty()) {
+        return nullptr;
+    }
+    auto& cache = atlasCache();
+    const auto found = cache.find(name);
+    if (found != cache.end()) {
+        return found->second.get();
+    }
+    auto atlas = std::make_unique<ImageAtlas>();
+    loadAtlas((baseFolder() / "Icons" / name / name).string(), *atlas);
+    return cache.emplace(name, std::move(atlas)).first->second.get();
+}
+
+GIcon* findIcon(const std::string& atlasName, const std::string& iconName) {
+    ImageAtlas* atlas = findAtlas(atlasName);
+    if (atlas == nullptr) {
+        return nullptr;
+    }
+    const auto found = atlas->icons.find(iconName);
+    return found != atlas->icons.end() ? found->second.get() : nullptr;
+}

@@ -1,0 +1,91 @@
+#include "ui/TextRecords.h"
+
+#include <charconv>
+#include <fstream>
+
+bool TextRecords::read(const std::filesystem::path& path, std::string& error) {
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (sizeError) {
+        error = "is missing or cannot be read";
+        return false;
+    }
+    if (size > kMaxFileBytes) {
+        error = "is too large (" + std::to_string(size) + " bytes)";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    contents.assign(static_cast<std::size_t>(size), '\0');
+    if (!file.read(contents.data(), static_cast<std::streamsize>(size))) {
+        error = "cannot be read";
+        return false;
+    }
+
+    words.clear();
+    int line = 1;
+    std::size_t i = 0;
+    while (i < contents.size()) {
+        const char c = contents[i];
+        if (c == '\n') {
+            ++line;
+        }
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < contents.size() && contents[i] != ' ' && contents[i] != '\t' &&
+               contents[i] != '\r' && contents[i] != '\n' && contents[i] != '\v' &&
+               contents[i] != '\f') {
+            ++i;
+        }
+        words.push_back({std::string_view(contents).substr(start, i - start), line});
+    }
+    return true;
+}
+
+std::vector<std::string_view> TextRecords::header(std::size_t headerWords) const {
+    std::vector<std::string_view> result;
+    for (std::size_t i = 0; i < headerWords && i < words.size(); ++i) {
+        result.push_back(words[i].text);
+    }
+    return result;
+}
+
+std::vector<TextRecords::Record> TextRecords::records(std::size_t fieldCount,
+                                                      std::size_t headerWords, int& incomplete,
+                                                      int& firstIncompleteLine) const {
+    std::vector<Record> result;
+    incomplete = 0;
+    firstIncompleteLine = 0;
+    Record current;
+    const auto dropCurrent = [&]() {
+        if (!current.fields.empty()) {
+            if (incomplete++ == 0) {
+                firstIncompleteLine = current.line;
+            }
+            current.fields.clear();
+        }
+    };
+    for (std::size_t i = headerWords; i < words.size(); ++i) {
+        if (!current.fields.empty() && words[i].line != current.line) {
+            dropCurrent();
+        }
+        if (current.fields.empty()) {
+            current.line = words[i].line;
+        }
+        current.fields.push_back(words[i].text);
+        if (current.fields.size() == fieldCount) {
+            result.push_back(current);
+            current.fields.clear();
+        }
+    }
+    dropCurrent();
+    return result;
+}
+
+bool TextRecords::toInt(std::string_view word, int& value) {
+    const char* end = word.data() + word.size();
+    const auto [next, error] = std::from_chars(word.data(), end, value);
+    return error == std::errc() && next == end;
+}
