@@ -41,14 +41,6 @@ GLTexture* mainAtlasTexture() {
     return atlas != nullptr ? atlas->texture.get() : nullptr;
 }
 
-int nextPowerOfTwo(int n) {
-    int power = 1;
-    while (power < n) {
-        power *= 2;
-    }
-    return power;
-}
-
 } // namespace
 
 // The fields of the track body, read before any of them replaces the project's own.
