@@ -40,6 +40,11 @@ inline float sqrtf(float a) {
 inline float absf(float a) {
     return static_cast<float>(std::fabs(double{a}));
 }
+// a minus its floor, in [0, 1): a result that rounds up to 1 becomes 0.
+inline float fraction(float a) {
+    const float f = a - std::floor(a);
+    return f < 1.0f ? f : 0.0f;
+}
 } // namespace scalar
 
 // The vector divided by its length; unchanged when the length is 0.

@@ -5,6 +5,8 @@
 
 #include "projects/ProjectIdentity.h"
 
+#include <cstdint>
+
 class GMapProject;
 class ProjectStream;
 
@@ -48,4 +50,8 @@ struct VehicleState {
     bool vehicleChosen = true;                 // stored
     float previousLapTime = 0.0f;
     bool hasPreviousLap = false;
+    // Bit k: route entry k was reached and the vehicle has not left its circle since. Such an
+    // entry cannot be reached again until the vehicle leaves it, so a route with one active
+    // checkpoint does not count a lap every frame.
+    std::uint32_t reachedStillInside = 0;
 };
