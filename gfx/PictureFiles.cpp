@@ -15,14 +15,6 @@ namespace {
 
 int jpegSideLimitValue = 8192;
 
-int nextPowerOfTwo(int n) {
-    int power = 1;
-    while (power < n) {
-        power *= 2;
-    }
-    return power;
-}
-
 DecodeResult failure(const std::string& path, const std::string& reason) {
     return {std::nullopt, path + ": " + reason};
 }
@@ -68,6 +60,15 @@ struct TurboHandle {
 };
 
 } // namespace
+
+int nextPowerOfTwo(int n) {
+    constexpr int kLargestPower = 1 << 30;
+    int power = 1;
+    while (power < n && power < kLargestPower) {
+        power *= 2;
+    }
+    return power;
+}
 
 void setJpegSideLimit(int side) {
     jpegSideLimitValue = std::clamp(side, 64, 8192);
@@ -150,9 +151,10 @@ DecodeResult decodeJpegBytes(std::span<const std::uint8_t> bytes, const std::str
     picture.bytesPerPixel = grey ? 1 : 4;
     picture.pixels.resize(static_cast<std::size_t>(scaledWidth) * scaledHeight *
                           picture.bytesPerPixel);
-    const int result =
-        tjDecompress2(turbo.handle, bytes.data(), bytes.size(), picture.pixels.data(), scaledWidth,
-                      0, scaledHeight, grey ? TJPF_GRAY : TJPF_RGBA, TJFLAG_BOTTOMUP);
+    // A progressive file of endless scans is refused rather than decoded for minutes.
+    const int result = tjDecompress2(
+        turbo.handle, bytes.data(), bytes.size(), picture.pixels.data(), scaledWidth, 0,
+        scaledHeight, grey ? TJPF_GRAY : TJPF_RGBA, TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS);
     if (result != 0) {
         // A warning (such as stray bytes) still leaves a whole picture; a file cut short does
         // not.
@@ -185,6 +187,12 @@ DecodeResult decodePngBytes(std::span<const std::uint8_t> bytes, bool padToPower
     }
     if (width == 0 || height == 0 || width > kMaxPngSide || height > kMaxPngSide ||
         static_cast<long long>(width) * height > kMaxPngPixels) {
+        return failure(path, "is too large");
+    }
+    // Padding can make a picture within the limit up to four times as large.
+    if (padToPowerOfTwo && static_cast<long long>(nextPowerOfTwo(static_cast<int>(width))) *
+                                   nextPowerOfTwo(static_cast<int>(height)) >
+                               kMaxPngPixels) {
         return failure(path, "is too large");
     }
     std::vector<std::uint8_t> decoded;

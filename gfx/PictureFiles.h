@@ -36,6 +36,9 @@ inline constexpr long long kMaxPngPixels = 67108864;
 // The largest file read at all.
 inline constexpr long long kMaxPictureFileBytes = 536870912;
 
+// The smallest power of two >= n (1 for n <= 1), at most 2^30.
+int nextPowerOfTwo(int n);
+
 // JPEG pictures are scaled down until neither side exceeds this (the GL texture limit, at most
 // 8192; start-up sets it from the card).
 void setJpegSideLimit(int side);

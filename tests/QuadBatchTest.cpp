@@ -1,4 +1,5 @@
 #include "ui/QuadBatch.h"
+#include "gfx/GLTexture.h"
 #include "support/GLTestContext.h"
 #include "ui/Drawing.h"
 #include "ui/GroundDrawing.h"
@@ -169,4 +170,52 @@ TEST_F(QuadBatchTest, AddsThatWouldOverflowTheIndexRangeAreDropped) {
     drawRectangle(0, 0, 1, 1, kOpaqueWhite);
     EXPECT_EQ(batch.vertexCount, 65536);
     batch.empty();
+}
+
+namespace {
+
+void uploadTwoColours(GLTexture& texture) {
+    // 4 x 2 texels: the left half red, the right half blue.
+    std::uint8_t pixels[4 * 2 * 4];
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = pixels + (y * 4 + x) * 4;
+            p[0] = x < 2 ? 255 : 0;
+            p[1] = 0;
+            p[2] = x < 2 ? 0 : 255;
+            p[3] = 255;
+        }
+    }
+    texture.upload(4, 2, 4, pixels, false, true, false, false);
+}
+
+} // namespace
+
+TEST_F(QuadBatchTest, ASecondTextureFlushesTheFirstAndTheSameTextureDoesNot) {
+    GLTexture first;
+    GLTexture second;
+    uploadTwoColours(first);
+    uploadTwoColours(second);
+    drawQuad(&first, 0, 0, 2, 1, 0, 0, 10, 10, 4, 2, kOpaqueWhite);
+    const long before = batch.drawCalls;
+    drawQuad(&first, 0, 0, 2, 1, 20, 0, 30, 10, 4, 2, kOpaqueWhite);
+    EXPECT_EQ(batch.drawCalls, before);
+    drawQuad(&second, 0, 0, 2, 1, 40, 0, 50, 10, 4, 2, kOpaqueWhite);
+    EXPECT_EQ(batch.drawCalls, before + 1);
+    EXPECT_EQ(batch.boundTexture, &second);
+    EXPECT_EQ(batch.triangleCount, 2);
+    flushBatch();
+}
+
+TEST_F(QuadBatchTest, SourceRightOfLeftDrawsMirrored) {
+    GLTexture texture;
+    uploadTwoColours(texture);
+    // Source (0..2 units) = texels 0..4 under pixel doubling: red on the left, blue on the right.
+    drawQuad(&texture, 0, 0, 2, 1, 100, 100, 140, 110, 4, 2, kOpaqueWhite);
+    drawQuad(&texture, 2, 0, 0, 1, 200, 100, 240, 110, 4, 2, kOpaqueWhite);
+    flushBatch();
+    EXPECT_EQ(readLogicalPixel(105, 105).r, 255);
+    EXPECT_EQ(readLogicalPixel(135, 105).b, 255);
+    EXPECT_EQ(readLogicalPixel(205, 105).b, 255);
+    EXPECT_EQ(readLogicalPixel(235, 105).r, 255);
 }
