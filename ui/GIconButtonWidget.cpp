@@ -37,7 +37,10 @@ void GIconButtonWidget::draw(float) {
     }
     if (showText) {
         // Labels keep the colour of the normal state whatever the state.
-        drawText(font, text, (left + right) / 2, (top + bottom) / 2, 1, 1, iconColours[0]);
+        if (font == nullptr) {
+            return;
+        }
+        drawText(*font, text, (left + right) / 2, (top + bottom) / 2, 1, 1, iconColours[0]);
         return;
     }
     const GIcon* icon = icons[current];
