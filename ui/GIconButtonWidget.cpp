@@ -27,6 +27,11 @@ void GIconButtonWidget::setIcon(const GIcon* icon) {
              kOpaqueWhite);
 }
 
+void GIconButtonWidget::showHover(float x, float y) {
+    const bool over = visible && x >= left && x < right && y >= top && y < bottom;
+    state = over ? kStateHover : kStateNormal;
+}
+
 void GIconButtonWidget::draw(float) {
     if (!visible) {
         return;

@@ -29,6 +29,8 @@ public:
                   const GIcon* icon4, Colour colour4);
     // One picture for every state, in opaque white.
     void setIcon(const GIcon* icon);
+    // The hover state while the point (the mouse) lies in the button, else the normal state.
+    void showHover(float x, float y);
 
     const GIcon* icons[kStateCount] = {};  // the icon of each state
     Colour iconColours[kStateCount];       // the icon's colour in each state
