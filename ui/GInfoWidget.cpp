@@ -18,6 +18,8 @@ void GInfoWidget::layout(int l, int t, int r, int b) {
 }
 
 void GInfoWidget::draw(float) {
+    // What the owner drew so far belongs to the full viewport.
+    flushBatch();
     setViewport(inner.left, inner.top, inner.right, inner.bottom);
     drawRectangle(inner.left, inner.top, inner.right, inner.bottom, kOpaqueBlack);
     flushBatch();
