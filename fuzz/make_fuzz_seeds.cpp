@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,6 +70,13 @@ void pictureSeeds(const std::filesystem::path& folder) {
     writeSeed(folder, "grey.jpg", 1, jpeg(pixels, 17, 9, TJPF_RGBA, TJSAMP_GRAY));
 }
 
+void assetListSeeds(const std::filesystem::path& folder) {
+    const std::string iconList = "home 1 2 46 47\nbackwards 60 2 50 12\nmirror 3 20 3 20\n";
+    const std::string fontFile = "13\n65 1 1 8 10 0 2\n66 10 1 16 10 0 2\n36 20 1 24 12 0 1\n";
+    writeSeed(folder, "icons.txt", 0, {iconList.begin(), iconList.end()});
+    writeSeed(folder, "font.fnt", 1, {fontFile.begin(), fontFile.end()});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,5 +86,6 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path corpus = argv[1];
     pictureSeeds(corpus / "picture_decoders");
+    assetListSeeds(corpus / "asset_lists");
     return 0;
 }

@@ -25,9 +25,40 @@ const Glyph* drawnGlyph(const BitmapFont& font, char byte) {
 
 } // namespace
 
+bool readGlyphRecords(const TextRecords& file, BitmapFont& font, TextRecords::Skipped& skipped) {
+    font.glyphCount = BitmapFont::kGlyphCount;
+    font.glyphs = {};
+    font.lineHeight = 0;
+    const std::vector<std::string_view> header = file.header(1);
+    int lineHeight = 0;
+    if (header.empty() || !TextRecords::toInt(header[0], lineHeight) || lineHeight < 0 ||
+        lineHeight > kLargestLineHeight) {
+        return false;
+    }
+    font.lineHeight = lineHeight;
+    for (const TextRecords::Record& record : file.records(kGlyphRecordFields, 1, skipped)) {
+        int values[kGlyphRecordFields] = {};
+        bool usable = true;
+        for (std::size_t i = 0; i < kGlyphRecordFields; ++i) {
+            usable = usable && TextRecords::toInt(record.fields[i], values[i]);
+        }
+        const int code = values[0];
+        usable = usable && code >= 0 && code < BitmapFont::kGlyphCount && font.atlas != nullptr &&
+                 font.atlas->containsCorners(values[1], values[2], values[3], values[4]);
+        if (!usable) {
+            skipped.add(record.line);
+            continue;
+        }
+        const AtlasRectangle rectangle =
+            rectangleFromCorners(values[1], values[2], values[3], values[4]);
+        font.glyphs[static_cast<std::size_t>(code)] = Glyph{
+            rectangle.left, rectangle.top, rectangle.right, rectangle.bottom, values[5], values[6]};
+    }
+    return true;
+}
+
 bool loadFont(const std::string& atlasName, const std::string& fileName, BitmapFont& font) {
     font.atlas = findAtlas(atlasName);
-    font.glyphCount = BitmapFont::kGlyphCount;
     font.glyphs = {};
     font.lineHeight = 0;
     if (font.atlas == nullptr || font.atlas->texture == nullptr) {
@@ -41,42 +72,15 @@ bool loadFont(const std::string& atlasName, const std::string& fileName, BitmapF
         reportAssetProblem(path, error);
         return false;
     }
-    const std::vector<std::string_view> header = file.header(1);
-    int lineHeight = 0;
-    if (header.empty() || !TextRecords::toInt(header[0], lineHeight) || lineHeight < 0 ||
-        lineHeight > kLargestLineHeight) {
+    TextRecords::Skipped skipped;
+    if (!readGlyphRecords(file, font, skipped)) {
         reportAssetProblem(path, "does not start with a line height");
         return false;
     }
-    font.lineHeight = lineHeight;
-
-    int skipped = 0;
-    int firstSkippedLine = 0;
-    for (const TextRecords::Record& record :
-         file.records(kGlyphRecordFields, 1, skipped, firstSkippedLine)) {
-        int values[kGlyphRecordFields] = {};
-        bool usable = true;
-        for (std::size_t i = 0; i < kGlyphRecordFields; ++i) {
-            usable = usable && TextRecords::toInt(record.fields[i], values[i]);
-        }
-        const int code = values[0];
-        usable = usable && code >= 0 && code < BitmapFont::kGlyphCount &&
-                 font.atlas->containsCorners(values[1], values[2], values[3], values[4]);
-        if (!usable) {
-            if (skipped++ == 0 || record.line < firstSkippedLine) {
-                firstSkippedLine = record.line;
-            }
-            continue;
-        }
-        const AtlasRectangle rectangle =
-            rectangleFromCorners(values[1], values[2], values[3], values[4]);
-        font.glyphs[static_cast<std::size_t>(code)] = Glyph{
-            rectangle.left, rectangle.top, rectangle.right, rectangle.bottom, values[5], values[6]};
-    }
-    if (skipped > 0) {
-        reportAssetProblem(path, std::to_string(skipped) +
+    if (skipped.count > 0) {
+        reportAssetProblem(path, std::to_string(skipped.count) +
                                      " malformed glyph records skipped, the first on line " +
-                                     std::to_string(firstSkippedLine));
+                                     std::to_string(skipped.firstLine));
     }
     return true;
 }

@@ -18,6 +18,7 @@
 //     outside the atlas picture is skipped.
 
 #include "ui/Colour.h"
+#include "ui/TextRecords.h"
 
 #include <array>
 #include <optional>
@@ -63,6 +64,9 @@ inline constexpr int kAlignMiddle = 1;
 // Loads `fileName` from the folder of atlas `atlasName` into `font`, replacing what it held.
 // False (reported) when the file is missing or malformed.
 bool loadFont(const std::string& atlasName, const std::string& fileName, BitmapFont& font);
+// Reads the line height and glyph records of a font file into `font`, whose atlas is set
+// (records are checked against its picture). False when the file has no line height.
+bool readGlyphRecords(const TextRecords& file, BitmapFont& font, TextRecords::Skipped& skipped);
 // Draws a string of bytes in `colour`.
 void drawText(const BitmapFont& font, std::string_view text, int x, int y, int horizontalAlign,
               int verticalAlign, Colour colour);

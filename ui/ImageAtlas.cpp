@@ -12,8 +12,7 @@ namespace {
 
 constexpr std::size_t kIconRecordFields = 5; // name x0 y0 x1 y1
 
-// Reads the icon list into the atlas; every record that cannot be used is skipped and the
-// skipped ones are reported together.
+// Reads the icon list into the atlas and reports the records it had to skip, together.
 void readIconList(const std::filesystem::path& path, ImageAtlas& atlas) {
     TextRecords list;
     std::string error;
@@ -21,38 +20,11 @@ void readIconList(const std::filesystem::path& path, ImageAtlas& atlas) {
         reportAssetProblem(path, error);
         return;
     }
-    int skipped = 0;
-    int firstSkippedLine = 0;
-    const std::vector<TextRecords::Record> records =
-        list.records(kIconRecordFields, 0, skipped, firstSkippedLine);
-    for (const TextRecords::Record& record : records) {
-        int corners[4] = {};
-        bool usable = true;
-        for (int i = 0; i < 4; ++i) {
-            usable = usable && TextRecords::toInt(record.fields[i + 1], corners[i]);
-        }
-        usable = usable && atlas.containsCorners(corners[0], corners[1], corners[2], corners[3]);
-        if (!usable) {
-            if (skipped++ == 0 || record.line < firstSkippedLine) {
-                firstSkippedLine = record.line;
-            }
-            continue;
-        }
-        const AtlasRectangle rectangle =
-            rectangleFromCorners(corners[0], corners[1], corners[2], corners[3]);
-        const GIcon icon(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom,
-                         atlas.texture.get());
-        std::unique_ptr<GIcon>& slot = atlas.icons[std::string(record.fields[0])];
-        if (slot) {
-            *slot = icon; // the last record wins
-        } else {
-            slot = std::make_unique<GIcon>(icon);
-        }
-    }
-    if (skipped > 0) {
-        reportAssetProblem(path, std::to_string(skipped) +
+    const TextRecords::Skipped skipped = addIconRecords(list, atlas);
+    if (skipped.count > 0) {
+        reportAssetProblem(path, std::to_string(skipped.count) +
                                      " malformed icon records skipped, the first on line " +
-                                     std::to_string(firstSkippedLine));
+                                     std::to_string(skipped.firstLine));
     }
 }
 
@@ -68,6 +40,32 @@ bool ImageAtlas::containsCorners(int x0, int y0, int x1, int y1) const {
     const int unitsHigh = imageHeight / std::max(pixelsPerUnit, 1);
     return std::min(x0, x1) >= 0 && std::min(y0, y1) >= 0 && std::max(x0, x1) < unitsWide &&
            std::max(y0, y1) < unitsHigh;
+}
+
+TextRecords::Skipped addIconRecords(const TextRecords& list, ImageAtlas& atlas) {
+    TextRecords::Skipped skipped;
+    for (const TextRecords::Record& record : list.records(kIconRecordFields, 0, skipped)) {
+        int corners[4] = {};
+        bool usable = true;
+        for (int i = 0; i < 4; ++i) {
+            usable = usable && TextRecords::toInt(record.fields[i + 1], corners[i]);
+        }
+        if (!usable || !atlas.containsCorners(corners[0], corners[1], corners[2], corners[3])) {
+            skipped.add(record.line);
+            continue;
+        }
+        const AtlasRectangle rectangle =
+            rectangleFromCorners(corners[0], corners[1], corners[2], corners[3]);
+        const GIcon icon(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom,
+                         atlas.texture.get());
+        std::unique_ptr<GIcon>& slot = atlas.icons[std::string(record.fields[0])];
+        if (slot) {
+            *slot = icon; // the last record wins; pointers handed out stay valid
+        } else {
+            slot = std::make_unique<GIcon>(icon);
+        }
+    }
+    return skipped;
 }
 
 AtlasRectangle rectangleFromCorners(int x0, int y0, int x1, int y1) {

@@ -17,6 +17,7 @@
 
 #include "gfx/GLTexture.h"
 #include "ui/GIcon.h"
+#include "ui/TextRecords.h"
 
 #include <cstdint>
 #include <map>
@@ -55,6 +56,9 @@ AtlasRectangle rectangleFromCorners(int x0, int y0, int x1, int y1);
 ImageAtlas* findAtlas(const std::string& name);
 // The named icon of an atlas, or null.
 GIcon* findIcon(const std::string& atlasName, const std::string& iconName);
+// Adds the records of an icon list to an atlas whose picture is loaded (records are checked
+// against it); returns what had to be skipped.
+TextRecords::Skipped addIconRecords(const TextRecords& list, ImageAtlas& atlas);
 // Fills `atlas` from the files whose common prefix is `prefix` (folder + atlas name). Returns
 // false, after reporting it, when the picture could not be loaded.
 bool loadAtlas(const std::string& prefix, ImageAtlas& atlas);

@@ -15,12 +15,17 @@ bool TextRecords::read(const std::filesystem::path& path, std::string& error) {
         return false;
     }
     std::ifstream file(path, std::ios::binary);
-    contents.assign(static_cast<std::size_t>(size), '\0');
-    if (!file.read(contents.data(), static_cast<std::streamsize>(size))) {
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!file.read(text.data(), static_cast<std::streamsize>(size))) {
         error = "cannot be read";
         return false;
     }
+    parse(std::move(text));
+    return true;
+}
 
+void TextRecords::parse(std::string text) {
+    contents = std::move(text);
     words.clear();
     int line = 1;
     std::size_t i = 0;
@@ -41,7 +46,6 @@ bool TextRecords::read(const std::filesystem::path& path, std::string& error) {
         }
         words.push_back({std::string_view(contents).substr(start, i - start), line});
     }
-    return true;
 }
 
 std::vector<std::string_view> TextRecords::header(std::size_t headerWords) const {
@@ -52,24 +56,14 @@ std::vector<std::string_view> TextRecords::header(std::size_t headerWords) const
     return result;
 }
 
-std::vector<TextRecords::Record> TextRecords::records(std::size_t fieldCount,
-                                                      std::size_t headerWords, int& incomplete,
-                                                      int& firstIncompleteLine) const {
+std::vector<TextRecords::Record>
+TextRecords::records(std::size_t fieldCount, std::size_t headerWords, Skipped& skipped) const {
     std::vector<Record> result;
-    incomplete = 0;
-    firstIncompleteLine = 0;
     Record current;
-    const auto dropCurrent = [&]() {
-        if (!current.fields.empty()) {
-            if (incomplete++ == 0) {
-                firstIncompleteLine = current.line;
-            }
-            current.fields.clear();
-        }
-    };
     for (std::size_t i = headerWords; i < words.size(); ++i) {
         if (!current.fields.empty() && words[i].line != current.line) {
-            dropCurrent();
+            skipped.add(current.line);
+            current.fields.clear();
         }
         if (current.fields.empty()) {
             current.line = words[i].line;
@@ -80,8 +74,16 @@ std::vector<TextRecords::Record> TextRecords::records(std::size_t fieldCount,
             current.fields.clear();
         }
     }
-    dropCurrent();
+    if (!current.fields.empty()) {
+        skipped.add(current.line);
+    }
     return result;
+}
+
+void TextRecords::Skipped::add(int line) {
+    if (count++ == 0 || line < firstLine) {
+        firstLine = line;
+    }
 }
 
 bool TextRecords::toInt(std::string_view word, int& value) {

@@ -21,14 +21,24 @@ public:
 
     // Reads the whole file; false with a reason when it is missing, unreadable or too large.
     bool read(const std::filesystem::path& path, std::string& error);
+    // Takes the words of text already in memory.
+    void parse(std::string text);
+    struct Skipped;
     // The first `headerWords` words of the file, followed by the records of `fieldCount` words
-    // made from the rest. Words left over at the end of a line are counted in `incomplete`.
+    // made from the rest. Words left over at the end of a line are added to `skipped`.
     std::vector<std::string_view> header(std::size_t headerWords) const;
-    std::vector<Record> records(std::size_t fieldCount, std::size_t headerWords, int& incomplete,
-                                int& firstIncompleteLine) const;
+    std::vector<Record> records(std::size_t fieldCount, std::size_t headerWords,
+                                Skipped& skipped) const;
 
     // A whole decimal int, nothing before or after it.
     static bool toInt(std::string_view word, int& value);
+
+    // Records that could not be used: how many, and the line of the first.
+    struct Skipped {
+        int count = 0;
+        int firstLine = 0;
+        void add(int line);
+    };
 
 private:
     struct Word {
