@@ -115,6 +115,7 @@ struct HomeScreenFixture : ::testing::Test {
 } // namespace
 
 TEST_F(HomeScreenFixture, LayoutKeepsTheMinimumHalvesAndPlacesHomeButtonAndLogo) {
+    makeFolders(base / "Projects", {"2017-03-04_00001", "2017-03-04_00002_vehicle"});
     start();
     const int logoWidth = app->logoIcon != nullptr ? app->logoIcon->width() : 0;
     ASSERT_GT(logoWidth, 0);
@@ -142,6 +143,9 @@ TEST_F(HomeScreenFixture, LayoutKeepsTheMinimumHalvesAndPlacesHomeButtonAndLogo)
         EXPECT_EQ(app->logoButton.top, 3);
         EXPECT_EQ(app->logoButton.right, 19 + logoWidth);
         EXPECT_EQ(app->logoButton.bottom, 60);
+        // Every size draws, however small the grid becomes.
+        frames(1);
+        EXPECT_EQ(home().currentPage, &selector());
     }
 }
 
