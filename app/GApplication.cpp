@@ -1,8 +1,18 @@
 #include "app/GApplication.h"
 
 #include "app/Cursor.h"
+#include "platform/BaseFolder.h"
+#include "platform/MessageBox.h"
+#include "platform/OpenDocument.h"
+#include "projects/ProjectFolderName.h"
+#include "projects/ProjectFolders.h"
+#include "track/GMapProject.h"
+#include "ui/Drawing.h"
+#include "ui/GIcon.h"
+#include "ui/ImageAtlas.h"
 #include "ui/ScreenMetrics.h"
 #include "ui/UiSkin.h"
+#include "vehicle/G3DModelProject.h"
 
 #include <GL/glew.h>
 
@@ -11,11 +21,42 @@
 GApplication* theApplication = nullptr;
 
 namespace {
+
 constexpr float kClearGrey = 161.0f / 255.0f;
+constexpr const char* kMainAtlas = "Marrowby_RGBA";
+constexpr const char* kSecondAtlas = "Marrowby2_RGBA";
+
+// The home button: a 54-unit square 8 units from the screen's left and 6 from the bottom.
+constexpr int kHomeButtonLeft = 8;
+constexpr int kHomeButtonSize = 54;
+constexpr int kHomeButtonBottomGap = 6;
+// The logo: 19 units from the left, from 3 units below the top down to 6 units into the
+// screen area.
+constexpr int kLogoLeft = 19;
+constexpr int kLogoTop = 3;
+constexpr int kLogoBottom = 60;
+// The tab arrow's top lies this far above the home button's top.
+constexpr int kTabArrowRise = 2;
+
+// Told once per failure, plainly: the child's new project could not be made.
+void reportNoProjectFolder() {
+    showMessageBox("ERROR", "A new project could not be made: there is no room for its folder "
+                            "in the Projects folder.");
 }
 
-GApplication::GApplication() {
-    currentScreen = &testPattern;
+} // namespace
+
+GApplication::GApplication() : homeScreen(*this), documentOpener(&::openDocument) {
+    scanProjectFolders(projectLists, true);
+    currentScreen = &homeScreen;
+    homeIcon = findIcon(kMainAtlas, "home");
+    logoIcon = findIcon(kSecondAtlas, "tolvaneLogo");
+    arrowIcon = findIcon(kMainAtlas, "tabArrow");
+    homeButton.setIcons(homeIcon, white, homeIcon, white, homeIcon, white, homeIcon, white,
+                        homeIcon, white);
+    logoButton.setIcons(logoIcon, white, logoIcon, white, logoIcon, white, logoIcon, white,
+                        logoIcon, white);
+    homeScreen.showSelector();
 }
 
 void GApplication::layout(int l, int t, int width, int height) {
@@ -33,6 +74,12 @@ void GApplication::layout(int l, int t, int width, int height) {
     GWidget::layout(l, t, w, h);
     screenRect = {0, kTopBarHeight, w, h};
     currentScreen->layout(screenRect.left, screenRect.top, screenRect.right, screenRect.bottom);
+    const int homeLeft = screenRect.left + kHomeButtonLeft;
+    const int homeBottom = h - kHomeButtonBottomGap;
+    homeButton.layout(homeLeft, homeBottom - kHomeButtonSize, homeLeft + kHomeButtonSize,
+                      homeBottom);
+    const int logoWidth = logoIcon != nullptr ? logoIcon->width() : 0;
+    logoButton.layout(kLogoLeft, kLogoTop, kLogoLeft + logoWidth, kLogoBottom);
 }
 
 void GApplication::update(float elapsed) {
@@ -53,12 +100,96 @@ void GApplication::draw(float elapsed) {
     setFullViewport();
     flushBatch();
     currentScreen->draw(elapsed);
+    homeButton.draw(elapsed);
+    logoButton.draw(elapsed);
     flushBatch();
     applyCursor();
 }
 
-bool GApplication::homeButtonContains(int, int) const {
-    return false;
+void GApplication::homeButtonAction() {
+    if (currentScreen == &homeScreen) {
+        homeScreen.returnToSelector();
+        return;
+    }
+    currentScreen = &homeScreen;
+    homeScreen.showSelector();
+    homeScreen.layout(screenRect.left, screenRect.top, screenRect.right, screenRect.bottom);
+    homeScreen.projectSelector.startCloseTransition(currentProjectIndex);
 }
 
-void GApplication::homeButtonAction() {}
+void GApplication::showCreatedProject(GProject* project) {
+    currentScreen = &homeScreen;
+    homeScreen.showSelector();
+    homeScreen.layout(screenRect.left, screenRect.top, screenRect.right, screenRect.bottom);
+    homeScreen.projectSelector.rebuildTiles();
+    homeScreen.projectSelector.startCreateTransition(currentProjectIndex, project);
+}
+
+void GApplication::createTrackProject() {
+    const NewProjectFolder folder =
+        makeProjectFolder(baseFolder() / "Projects", baseFolder() / "RecycleBin", "");
+    if (!folder.created) {
+        reportNoProjectFolder();
+        return;
+    }
+    currentProjectIndex = static_cast<int>(projectLists.projects.size());
+    auto track = std::make_unique<GMapProject>(&projectLists);
+    track->createNew(folder.name);
+    track->viewMode = 0;
+    GProject* project = track.get();
+    projectLists.projects.push_back(std::move(track));
+    showCreatedProject(project);
+}
+
+G3DModelProject* GApplication::newVehicleProject(bool fromTemplate) {
+    const NewProjectFolder folder =
+        makeProjectFolder(baseFolder() / "Projects", baseFolder() / "RecycleBin", kVehicleSuffix);
+    if (!folder.created) {
+        reportNoProjectFolder();
+        return nullptr;
+    }
+    currentProjectIndex = static_cast<int>(projectLists.projects.size());
+    auto vehicle = std::make_unique<G3DModelProject>();
+    vehicle->createNew(folder.name, fromTemplate);
+    G3DModelProject* made = vehicle.get();
+    projectLists.projects.push_back(std::move(vehicle));
+    return made;
+}
+
+void GApplication::createVehicleProject(bool fromTemplate) {
+    G3DModelProject* vehicle = newVehicleProject(fromTemplate);
+    if (vehicle == nullptr) {
+        return;
+    }
+    vehicle->cameraMode = 0;
+    showCreatedProject(vehicle);
+}
+
+GWidget* GApplication::prepareEditor(GProject&) {
+    // No kind of project has its editor yet; each editor takes its project here and loads
+    // what the editor needs (a track's full picture and building models, a vehicle's drawing).
+    return nullptr;
+}
+
+void GApplication::openProject(int index) {
+    if (index < 0 || index >= static_cast<int>(projectLists.projects.size())) {
+        return;
+    }
+    // Loading a full picture can take a while.
+    currentCursor = &uiSkin().cursorHourGlass;
+    applyCursor();
+    if (GWidget* editor = prepareEditor(*projectLists.projects[index])) {
+        currentProjectIndex = index;
+        currentScreen = editor;
+        currentScreen->layout(screenRect.left, screenRect.top, screenRect.right, screenRect.bottom);
+    }
+    currentCursor = &uiSkin().cursorArrow;
+}
+
+void GApplication::drawTabArrow() {
+    if (arrowIcon == nullptr) {
+        return;
+    }
+    const int x = (homeButton.left + homeButton.right) / 2 - arrowIcon->width() / 2;
+    drawIcon(arrowIcon, x, homeButton.top - kTabArrowRise, white);
+}

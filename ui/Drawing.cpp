@@ -51,13 +51,18 @@ void drawRectangle(int left, int top, int right, int bottom, Colour colour) {
     drawQuad(nullptr, 0, 0, 0, 0, left, top, right, bottom, 256, 256, colour);
 }
 
-void drawIcon(const GIcon* icon, int x, int y, Colour colour) {
+void drawIconStretched(const GIcon* icon, int left, int top, int right, int bottom, Colour colour) {
     if (icon == nullptr || icon->texture == nullptr) {
         return;
     }
-    drawQuad(icon->texture, icon->left, icon->top, icon->right, icon->bottom, x, y,
-             x + icon->width(), y + icon->height(), icon->texture->width, icon->texture->height,
-             colour);
+    drawQuad(icon->texture, icon->left, icon->top, icon->right, icon->bottom, left, top, right,
+             bottom, icon->texture->width, icon->texture->height, colour);
+}
+
+void drawIcon(const GIcon* icon, int x, int y, Colour colour) {
+    if (icon != nullptr) {
+        drawIconStretched(icon, x, y, x + icon->width(), y + icon->height(), colour);
+    }
 }
 
 void drawIconFaded(const GIcon* icon, int x, int y, int transparency) {

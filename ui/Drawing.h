@@ -29,6 +29,8 @@ void drawQuad(GLTexture* texture, int srcLeft, int srcTop, int srcRight, int src
 void drawRectangle(int left, int top, int right, int bottom, Colour colour);
 void drawIcon(const GIcon* icon, int x, int y, Colour colour);
 void drawIconFaded(const GIcon* icon, int x, int y, int transparency);
+// An icon stretched over (left, top, right, bottom).
+void drawIconStretched(const GIcon* icon, int left, int top, int right, int bottom, Colour colour);
 
 // A line that fades from its centre to both edges, halfWidth to each side.
 void addLine2D(Colour colour, float x0, float y0, float x1, float y1, float halfWidth);

@@ -154,6 +154,7 @@ public:
     // left, top right, as x, y pairs; stored.
     std::array<float, 8> templateCorners{-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
     bool fromTemplate = false; // started from a printed bug template; stored
+    bool inUse = false;        // some track uses it as a building; set by the manage page
 
 private:
     struct ParsedModel;

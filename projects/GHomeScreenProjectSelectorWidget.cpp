@@ -1,0 +1,319 @@
+#include "projects/GHomeScreenProjectSelectorWidget.h"
+
+#include "app/Cursor.h"
+#include "app/GApplication.h"
+#include "app/PointerModel.h"
+#include "app/Settings.h"
+#include "platform/BaseFolder.h"
+#include "projects/ProjectPreview.h"
+#include "track/GMapProject.h"
+#include "ui/Drawing.h"
+#include "ui/Easing.h"
+#include "ui/ImageAtlas.h"
+#include "ui/PanelPieces.h"
+#include "ui/Rectangles.h"
+#include "ui/UiSkin.h"
+#include "vehicle/G3DModelProject.h"
+
+namespace {
+
+constexpr const char* kButtonAtlas = "Marrowby2_RGBA";
+constexpr int kButtonCount = 4;
+constexpr Colour kGridBackground{247, 247, 247, 0};
+constexpr Colour kColumnBackground{240, 240, 240, 0};
+// Under the grid while it slides, where the manage page's button band will be.
+constexpr Colour kSlideStrip{20, 20, 20, 0};
+constexpr Colour kOutsideWhileSliding{0, 0, 0, 0};
+
+// The page inset of innerRect: left, top and right, and bottom.
+constexpr int kInnerInset = 6;
+constexpr int kInnerBottomInset = 4;
+
+// A new project's files, written once its editor has opened.
+void saveNewProject(GProject& project) {
+    if (project.kind == ProjectKind::RaceTrack) {
+        auto& track = static_cast<GMapProject&>(project);
+        track.save();
+        track.saveThumbnail();
+        // The picture too, so that the track shows its paper on the next start as well.
+        track.savePicture();
+    } else if (project.kind == ProjectKind::Vehicle) {
+        auto& vehicle = static_cast<G3DModelProject&>(project);
+        vehicle.saveThumbnail();
+        vehicle.savePicture();
+        vehicle.saveMetaData();
+    }
+}
+
+int indexInList(const ProjectLists& lists, const GProject* project) {
+    for (std::size_t i = 0; i < lists.projects.size(); ++i) {
+        if (lists.projects[i].get() == project) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+GHomeScreenProjectSelectorWidget::GHomeScreenProjectSelectorWidget(GApplication& application_)
+    : application(&application_), grid(ProjectTileGrid::Shape::EdgeToEdge, true) {
+    newRaceTrackButton.setIcon(findIcon(kButtonAtlas, "newRaceTrack"));
+    newModelButton.setIcon(findIcon(kButtonAtlas, "newModel"));
+    userGuideButton.setIcon(findIcon(kButtonAtlas, "userGuide"));
+    websiteButton.setIcon(findIcon(kButtonAtlas, "website"));
+    newTemplateVehicleButton.setIcon(findIcon(kButtonAtlas, "newModelWithTemplate"));
+    newTemplateVehicleButton.visible = false;
+}
+
+ViewportRect GHomeScreenProjectSelectorWidget::restingGridRect() const {
+    return {innerRect.left + columnWidth, innerRect.top, innerRect.right, innerRect.bottom};
+}
+
+void GHomeScreenProjectSelectorWidget::layout(int l, int t, int r, int b) {
+    GWidget::layout(l, t, r, b);
+    innerRect = {l + kInnerInset, t + kInnerInset, r - kInnerInset, b - kInnerBottomInset};
+    grid.gridRect = slideActive
+                        ? lerpRect(slideFrom, slideTo, easedProgress(slideElapsed, slideDuration))
+                        : restingGridRect();
+    buttonColumn = {grid.gridRect.left - columnWidth, innerRect.top, grid.gridRect.left,
+                    innerRect.bottom};
+    const int h = buttonColumn.bottom - buttonColumn.top;
+    GIconButtonWidget* buttons[kButtonCount] = {&newRaceTrackButton, &newModelButton,
+                                                &userGuideButton, &websiteButton};
+    for (int i = 0; i < kButtonCount; ++i) {
+        buttons[i]->layout(buttonColumn.left, buttonColumn.top + h * i / kButtonCount,
+                           buttonColumn.right, buttonColumn.top + h * (i + 1) / kButtonCount);
+    }
+}
+
+void GHomeScreenProjectSelectorWidget::rebuildTiles() {
+    grid.rebuild(application->projectLists.projects);
+}
+
+void GHomeScreenProjectSelectorWidget::startSlide(SelectorSlide kind, float duration) {
+    const ViewportRect resting = restingGridRect();
+    const ViewportRect shifted = shiftedRect(resting, innerRect.left - innerRect.right);
+    ViewportRect manageGrid;
+    if (kind == SelectorSlide::toManage || kind == SelectorSlide::fromManage) {
+        // The manage page is laid out where it will be shown: over this page.
+        GHomeScreenDeleteAndCopyWidget& manage = application->homeScreen.deleteAndCopy;
+        manage.layout(left, top, right, bottom);
+        manageGrid = manage.grid.gridRect;
+    }
+    switch (kind) {
+    case SelectorSlide::toManage:
+        slideFrom = resting;
+        slideTo = manageGrid;
+        break;
+    case SelectorSlide::fromManage:
+        slideFrom = manageGrid;
+        slideTo = resting;
+        break;
+    case SelectorSlide::toRecycleBin:
+        slideFrom = resting;
+        slideTo = shifted;
+        break;
+    case SelectorSlide::fromRecycleBin:
+        slideFrom = shifted;
+        slideTo = resting;
+        break;
+    }
+    slideActive = true;
+    slideKind = kind;
+    slideElapsed = 0.0f;
+    slideDuration = duration;
+}
+
+ViewportRect GHomeScreenProjectSelectorWidget::editorViewRect(const GProject&) const {
+    // Until the editors exist, a project opens over the whole page.
+    return innerRect;
+}
+
+void GHomeScreenProjectSelectorWidget::startTransition(TransitionKind kind, GProject* project,
+                                                       int tile, const ViewportRect& from,
+                                                       const ViewportRect& to) {
+    transitionActive = true;
+    transitionKind = kind;
+    transitionProject = project;
+    transitionTile = tile;
+    startViewTransition(*project, from, to);
+}
+
+void GHomeScreenProjectSelectorWidget::startCloseTransition(int projectIndex) {
+    const auto& projects = application->projectLists.projects;
+    if (projectIndex < 0 || projectIndex >= static_cast<int>(projects.size())) {
+        return;
+    }
+    rebuildTiles();
+    GProject* project = projects[projectIndex].get();
+    const int tile = grid.tileOf(project);
+    if (tile < 0) {
+        return;
+    }
+    startTransition(TransitionKind::close, project, tile, editorViewRect(*project), tileRect(tile));
+}
+
+void GHomeScreenProjectSelectorWidget::startCreateTransition(int, GProject* project) {
+    if (project == nullptr) {
+        return;
+    }
+    const GIconButtonWidget& button =
+        project->kind == ProjectKind::RaceTrack ? newRaceTrackButton : newModelButton;
+    const int x = (button.left + button.right) / 2;
+    const int y = (button.top + button.bottom) / 2;
+    startTransition(TransitionKind::create, project, grid.tileOf(project), {x, y, x, y},
+                    editorViewRect(*project));
+}
+
+bool GHomeScreenProjectSelectorWidget::pointerDown(int, int x, int y) {
+    if (transitionActive) {
+        return true;
+    }
+    if (!rectContains(buttonColumn, x, y)) {
+        const int tile = grid.tileAt(x, y);
+        if (tile >= 0) {
+            GProject* project = grid.tiles[tile];
+            startTransition(TransitionKind::open, project, tile, tileRect(tile),
+                            editorViewRect(*project));
+        }
+        return true;
+    }
+    GHomeScreenWidget& home = application->homeScreen;
+    if (newRaceTrackButton.containsPoint(x, y)) {
+        home.newTrackRequested = true;
+    } else if (newModelButton.containsPoint(x, y)) {
+        home.newVehicleRequested = true;
+    } else if (newTemplateVehicleButton.containsPoint(x, y)) {
+        home.newTemplateVehicleRequested = true;
+    } else if (userGuideButton.containsPoint(x, y)) {
+        application->openDocument((baseFolder() / kUserGuideDocument).string());
+    } else if (websiteButton.containsPoint(x, y)) {
+        application->openDocument(kMakerWebsiteAddress);
+    }
+    return true;
+}
+
+void GHomeScreenProjectSelectorWidget::draw(float elapsed) {
+    layout(left, top, right, bottom);
+    const PointerModel& pointer = pointers();
+    const float mx = pointer.mouseX;
+    const float my = pointer.mouseY;
+    for (GIconButtonWidget* button :
+         {&newRaceTrackButton, &newModelButton, &userGuideButton, &websiteButton}) {
+        button->showHover(mx, my);
+    }
+    rebuildTiles();
+
+    // Tracks (and sculptures) can be opened with a finger; vehicles keep the arrow.
+    const int pointed = grid.tileAt(mx, my, 0, true);
+    if (pointed >= 0 && grid.tiles[pointed]->kind != ProjectKind::Vehicle) {
+        currentCursor = &uiSkin().cursorForefinger;
+    }
+    const int hovered = grid.tileAt(mx, my);
+    for (int i = 0; i < grid.count(); ++i) {
+        setPreviewHovered(*grid.tiles[i], i == hovered);
+    }
+
+    const ViewportRect& g = grid.gridRect;
+    drawRectangle(g.left, g.top, g.right, g.bottom, kGridBackground);
+    if (slideActive) {
+        drawRectangle(g.left, g.bottom, g.right, innerRect.bottom, kSlideStrip);
+    }
+    drawRectangle(buttonColumn.left, buttonColumn.top, buttonColumn.right, buttonColumn.bottom,
+                  kColumnBackground);
+
+    // The buttons are clipped to the page while they slide.
+    flushBatch();
+    setViewport(innerRect.left, innerRect.top, innerRect.right, innerRect.bottom);
+    for (GIconButtonWidget* button :
+         {&newRaceTrackButton, &newModelButton, &userGuideButton, &websiteButton}) {
+        button->draw(elapsed);
+    }
+    flushBatch();
+    setFullViewport();
+
+    for (int i = 0; i < grid.count(); ++i) {
+        if (transitionActive && grid.tiles[i] == transitionProject) {
+            continue;
+        }
+        ViewportRect r = tileRect(i);
+        r.top += 1;
+        drawProjectPreview(*grid.tiles[i], elapsed, r);
+    }
+
+    if (sliding(SelectorSlide::toRecycleBin) || sliding(SelectorSlide::fromRecycleBin)) {
+        drawRecycleBinAlongside(elapsed);
+    }
+    if (transitionActive) {
+        advanceTransition(elapsed);
+    }
+    if (slideActive) {
+        advanceSlide(elapsed);
+    }
+    drawPanel(uiSkin().sunk, innerRect.left, innerRect.top, innerRect.right, innerRect.bottom);
+}
+
+void GHomeScreenProjectSelectorWidget::drawRecycleBinAlongside(float elapsed) {
+    GHomeScreenRecycleBinWidget& bin = application->homeScreen.recycleBin;
+    const ViewportRect& g = grid.gridRect;
+    bin.layout(g.right, top, right + g.right - left, bottom);
+    bin.drawPage(elapsed, easedProgress(slideElapsed, slideDuration), false,
+                 slideKind == SelectorSlide::toRecycleBin);
+    const int windowWidth = application->right;
+    const int windowHeight = application->bottom;
+    drawRectangle(0, 0, innerRect.left - 1, windowHeight, kOutsideWhileSliding);
+    drawRectangle(innerRect.right, 0, windowWidth, windowHeight, kOutsideWhileSliding);
+}
+
+void GHomeScreenProjectSelectorWidget::advanceTransition(float elapsed) {
+    if (transitionProject == nullptr) {
+        transitionActive = false;
+        return;
+    }
+    // The page fades to white while a project opens, and back while it closes.
+    const int n = static_cast<int>(255.0f * viewTransitionProgress(*transitionProject));
+    const int transparency = transitionKind == TransitionKind::close ? n : 255 - n;
+    const ViewportRect& g = grid.gridRect;
+    drawRectangle(g.left, g.top, g.right, g.bottom, {255, 255, 255, transparency});
+    if (advanceViewTransition(*transitionProject, elapsed)) {
+        finishTransition();
+    }
+}
+
+void GHomeScreenProjectSelectorWidget::finishTransition() {
+    transitionActive = false;
+    GProject* project = transitionProject;
+    transitionProject = nullptr;
+    const int index = indexInList(application->projectLists, project);
+    if (index < 0 || transitionKind == TransitionKind::close) {
+        return;
+    }
+    application->openProject(index);
+    if (transitionKind == TransitionKind::create) {
+        saveNewProject(*project);
+    }
+}
+
+void GHomeScreenProjectSelectorWidget::advanceSlide(float elapsed) {
+    slideElapsed += elapsed;
+    if (slideElapsed <= slideDuration) {
+        return;
+    }
+    slideActive = false;
+    GHomeScreenWidget& home = application->homeScreen;
+    switch (slideKind) {
+    case SelectorSlide::toManage:
+        home.deleteAndCopy.refreshInUse();
+        home.currentPage = &home.deleteAndCopy;
+        home.layout(home.left, home.top, home.right, home.bottom);
+        break;
+    case SelectorSlide::toRecycleBin:
+        home.currentPage = &home.recycleBin;
+        home.layout(home.left, home.top, home.right, home.bottom);
+        break;
+    case SelectorSlide::fromManage:
+    case SelectorSlide::fromRecycleBin:
+        break;
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The project selector, the home screen's first page: a column of four large buttons (new race
+// track, new vehicle, user guide, website) beside a grid with one tile per race track, vehicle
+// and sculpted model. Pressing a tile opens its project. The page also plays the slides to and
+// from the manage and recycle-bin pages, and the transitions in which a project grows out of
+// its tile (or a button) into its editor and shrinks back into its tile.
+//
+// Rules:
+//   - Laid out again every frame, so that a slide moves the grid and the button column.
+//   - At most one slide and one project transition run at a time; presses do nothing while a
+//     transition runs.
+//   - The page keeps its slide and transition state for the whole run.
+
+#include "projects/ProjectTileGrid.h"
+#include "ui/GIconButtonWidget.h"
+#include "ui/GWidget.h"
+#include "ui/QuadBatch.h"
+
+class GApplication;
+class GProject;
+
+// The four page slides the selector plays.
+enum class SelectorSlide {
+    toManage,       // the grid moves into the manage page's grid
+    fromManage,     // and back out of it
+    toRecycleBin,   // the page slides left and the recycle bin comes in from the right
+    fromRecycleBin, // and back
+};
+
+// The three ways a project moves between a tile and its editor.
+enum class TransitionKind {
+    open,   // a pressed tile grows into its editor
+    close,  // the editor shrinks back into the tile (the home button was pressed)
+    create, // a new project's editor grows out of the button that asked for it
+};
+
+class GHomeScreenProjectSelectorWidget : public GWidget {
+public:
+    static constexpr int kColumnWidth = 180;
+
+    explicit GHomeScreenProjectSelectorWidget(GApplication& application);
+
+    void layout(int l, int t, int r, int b) override;
+    void draw(float elapsed) override;
+    bool pointerDown(int pointer, int x, int y) override;
+
+    // Refills the tiles from the application's project list.
+    void rebuildTiles();
+    ViewportRect tileRect(int index) const { return grid.tileRect(index); }
+    int tileAt(int x, int y) const { return grid.tileAt(x, y); }
+    void startSlide(SelectorSlide kind, float duration);
+    bool sliding(SelectorSlide kind) const { return slideActive && slideKind == kind; }
+    // The editor of projects[projectIndex] was left: it shrinks back into its tile.
+    void startCloseTransition(int projectIndex);
+    // The application has just made `project` (projects[projectIndex]): its editor grows out of
+    // the button that asked for it.
+    void startCreateTransition(int projectIndex, GProject* project);
+
+    GApplication* application;
+    GIconButtonWidget newRaceTrackButton; // the button column, top to bottom
+    GIconButtonWidget newModelButton;
+    GIconButtonWidget userGuideButton;
+    GIconButtonWidget websiteButton;
+    // A vehicle started from a printed bug template: kept hidden until its picture page can
+    // offer the templates, so no press reaches it.
+    GIconButtonWidget newTemplateVehicleButton;
+    ViewportRect innerRect;         // the page inset by 6, 6, 6 and 4
+    int columnWidth = kColumnWidth; // of the button column
+    ViewportRect buttonColumn;      // left of the grid; moves with it
+    ProjectTileGrid grid;           // gridRect, tiles, tileProjectIndex, columns, rows
+    bool slideActive = false;
+    SelectorSlide slideKind = SelectorSlide::toManage;
+    float slideElapsed = 0.0f;  // seconds
+    float slideDuration = 0.0f; // seconds
+    ViewportRect slideFrom;     // the grid's start and end during a slide
+    ViewportRect slideTo;
+    bool transitionActive = false;
+    TransitionKind transitionKind = TransitionKind::open;
+    GProject* transitionProject = nullptr; // not drawn in its tile while it moves
+    int transitionTile = -1;               // its tile when the transition started
+
+private:
+    // The grid's place when no slide runs.
+    ViewportRect restingGridRect() const;
+    // The rectangle in which the editor of `project` will show it.
+    ViewportRect editorViewRect(const GProject& project) const;
+    void startTransition(TransitionKind kind, GProject* project, int tile, const ViewportRect& from,
+                         const ViewportRect& to);
+    void drawRecycleBinAlongside(float elapsed);
+    void advanceTransition(float elapsed);
+    void finishTransition();
+    void advanceSlide(float elapsed);
+};

@@ -1,0 +1,463 @@
+#include "app/Cursor.h"
+#include "app/GApplication.h"
+#include "app/PointerModel.h"
+#include "app/Settings.h"
+#include "platform/BaseFolder.h"
+#include "support/GLTestContext.h"
+#include "support/ProjectFixtures.h"
+#include "support/TempFolder.h"
+#include "track/GMapProject.h"
+#include "ui/GIcon.h"
+#include "ui/ScreenMetrics.h"
+#include "ui/UiSkin.h"
+#include "vehicle/G3DModelProject.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+constexpr float kFrameSeconds = 0.02f;
+// Logical places on the 960 x 540 screen.
+constexpr int kHomeX = 35, kHomeY = 507;
+constexpr int kManageTabX = 880, kRecycleTabX = 929, kTabY = 509;
+constexpr int kNewTrackX = 102, kNewTrackY = 117;
+
+std::vector<std::string> openedDocuments;
+bool recordDocument(const std::string& target) {
+    openedDocuments.push_back(target);
+    return true;
+}
+
+// The application in-process over a temporary base folder, driven through the same routing
+// functions as the window's input.
+struct HomeScreenFixture : ::testing::Test {
+    TempFolder base;
+    std::unique_ptr<GApplication> app;
+
+    void SetUp() override {
+        ensureGLContext();
+        setBaseFolder(base.path());
+        linkRuntimeIcons(base.path());
+        pointers().reset();
+        openedDocuments.clear();
+    }
+    void TearDown() override {
+        app.reset();
+        ScreenMetrics& metrics = screenMetrics();
+        metrics.windowWidth = 1920;
+        metrics.windowHeight = 1080;
+        setFullViewport();
+    }
+
+    void start() {
+        app = std::make_unique<GApplication>();
+        app->documentOpener = &recordDocument;
+        app->layout(0, 0, 1920, 1080);
+        frames(1);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            app->update(kFrameSeconds);
+            app->draw(kFrameSeconds);
+        }
+    }
+    void press(int x, int y) {
+        routePointerDown(*app, static_cast<float>(x), static_cast<float>(y));
+    }
+    void release(int x, int y) {
+        routePointerUp(*app, static_cast<float>(x), static_cast<float>(y));
+    }
+    void moveTo(int x, int y) { routeMouseMove(static_cast<float>(x), static_cast<float>(y)); }
+    void click(int x, int y) {
+        press(x, y);
+        frames(1);
+        release(x, y);
+        frames(1);
+    }
+    GHomeScreenWidget& home() { return app->homeScreen; }
+    GHomeScreenProjectSelectorWidget& selector() { return app->homeScreen.projectSelector; }
+    GHomeScreenDeleteAndCopyWidget& manage() { return app->homeScreen.deleteAndCopy; }
+    // Slides take at most a second: 50 frames and a few more.
+    void finishSlide() { frames(55); }
+    void goToManagePage() {
+        click(kManageTabX, kTabY);
+        finishSlide();
+        ASSERT_EQ(home().currentPage, &manage());
+    }
+    void goToRecycleBin() {
+        click(kRecycleTabX, kTabY);
+        finishSlide();
+        ASSERT_EQ(home().currentPage, &home().recycleBin);
+    }
+    static ViewportRect centreOf(const ViewportRect& r) {
+        const int x = (r.left + r.right) / 2;
+        const int y = (r.top + r.bottom) / 2;
+        return {x, y, x, y};
+    }
+    Names listed(const std::vector<std::unique_ptr<GProject>>& list) const {
+        Names names;
+        for (const auto& project : list) {
+            names.push_back(project->folderName());
+        }
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(HomeScreenFixture, LayoutKeepsTheMinimumHalvesAndPlacesHomeButtonAndLogo) {
+    makeFolders(base / "Projects", {"2017-03-04_00001", "2017-03-04_00002_vehicle"});
+    start();
+    const int logoWidth = app->logoIcon != nullptr ? app->logoIcon->width() : 0;
+    ASSERT_GT(logoWidth, 0);
+    const struct {
+        int width, height; // window pixels
+        int w, h;          // logical size laid out
+    } cases[] = {{1920, 1080, 960, 540},
+                 {400, 300, 260, 260},
+                 {1001, 777, 500, 388},
+                 {520, 2000, 260, 1000}};
+    for (const auto& c : cases) {
+        app->layout(0, 0, c.width, c.height);
+        EXPECT_EQ(app->right, c.w) << c.width;
+        EXPECT_EQ(app->bottom, c.h) << c.height;
+        EXPECT_EQ(app->screenRect.top, GApplication::kTopBarHeight);
+        EXPECT_EQ(app->screenRect.right, c.w);
+        EXPECT_EQ(app->screenRect.bottom, c.h);
+        EXPECT_EQ(home().right, c.w);
+        EXPECT_EQ(home().top, 54);
+        EXPECT_EQ(app->homeButton.left, 8);
+        EXPECT_EQ(app->homeButton.right, 62);
+        EXPECT_EQ(app->homeButton.top, c.h - 60);
+        EXPECT_EQ(app->homeButton.bottom, c.h - 6);
+        EXPECT_EQ(app->logoButton.left, 19);
+        EXPECT_EQ(app->logoButton.top, 3);
+        EXPECT_EQ(app->logoButton.right, 19 + logoWidth);
+        EXPECT_EQ(app->logoButton.bottom, 60);
+        // Every size draws, however small the grid becomes.
+        frames(1);
+        EXPECT_EQ(home().currentPage, &selector());
+    }
+}
+
+TEST_F(HomeScreenFixture, HomePageAreasFollowTheScreen) {
+    start();
+    // Screen (0, 54, 960, 540): page frame, tab bar and its wider press strip.
+    EXPECT_EQ(home().pageRect.left, 6);
+    EXPECT_EQ(home().pageRect.top, 60);
+    EXPECT_EQ(home().pageRect.right, 954);
+    EXPECT_EQ(home().pageRect.bottom, 480);
+    EXPECT_EQ(home().tabBar.left, 856);
+    EXPECT_EQ(home().tabBar.bottom, 539);
+    EXPECT_EQ(home().tabArea.left, 806);
+    EXPECT_EQ(home().tabArea.right, 960);
+    // The selector: page less 2 at the bottom, inset by 6, 6, 6 and 4, a 180-unit column.
+    EXPECT_EQ(selector().innerRect.left, 12);
+    EXPECT_EQ(selector().innerRect.bottom, 474);
+    EXPECT_EQ(selector().grid.gridRect.left, 192);
+    EXPECT_EQ(selector().grid.gridRect.right, 948);
+    EXPECT_EQ(selector().newRaceTrackButton.top, 66);
+    EXPECT_EQ(selector().newModelButton.top, 66 + 408 / 4);
+    EXPECT_EQ(selector().websiteButton.bottom, 474);
+    EXPECT_EQ(selector().websiteButton.right, 192);
+    EXPECT_FALSE(selector().newTemplateVehicleButton.visible);
+}
+
+TEST_F(HomeScreenFixture, ProjectFoldersBecomeTilesInListingOrder) {
+    makeFolders(base / "Projects", {"2017-03-04_00002_vehicle", "2017-03-04_00001", ".hidden",
+                                    "2017-01-01_00001_texture", "2018-06-01_00001"});
+    std::ofstream(base / "Projects" / "2017-03-04_00009") << "a file, not a folder";
+    start();
+    EXPECT_EQ(listed(app->projectLists.projects),
+              (Names{"2017-01-01_00001_texture", "2017-03-04_00001", "2017-03-04_00002_vehicle",
+                     "2018-06-01_00001"}));
+    const ProjectTileGrid& grid = selector().grid;
+    ASSERT_EQ(grid.count(), 3);
+    EXPECT_EQ(grid.tileProjectIndex, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(grid.tiles[1]->kind, ProjectKind::Vehicle);
+    EXPECT_EQ(grid.columns, 2);
+    EXPECT_EQ(grid.rows, 2);
+    // The vehicle's identity comes from its name.
+    EXPECT_EQ(grid.tiles[1]->identity(), (ProjectIdentity{2017, 3, 4, 2}));
+}
+
+TEST_F(HomeScreenFixture, GridSizeFollowsTheNumberOfProjects) {
+    const struct {
+        int projects, columns, rows;
+    } cases[] = {{0, 1, 1}, {2, 1, 2}, {4, 2, 2}, {5, 2, 3}};
+    for (const auto& c : cases) {
+        TempFolder folder;
+        setBaseFolder(folder.path());
+        linkRuntimeIcons(folder.path());
+        for (int i = 1; i <= c.projects; ++i) {
+            makeFolders(folder / "Projects", {"2017-03-04_0000" + std::to_string(i)});
+        }
+        start();
+        EXPECT_EQ(selector().grid.count(), c.projects);
+        EXPECT_EQ(selector().grid.columns, c.columns) << c.projects;
+        EXPECT_EQ(selector().grid.rows, c.rows) << c.projects;
+        app.reset();
+    }
+}
+
+TEST_F(HomeScreenFixture, HomeButtonOnTheSelectorChangesNothing) {
+    start();
+    click(kHomeX, kHomeY);
+    EXPECT_EQ(app->currentScreen, &home());
+    EXPECT_EQ(home().currentPage, &selector());
+    EXPECT_FALSE(selector().slideActive);
+    EXPECT_FALSE(selector().transitionActive);
+}
+
+TEST_F(HomeScreenFixture, HomeButtonSlidesTheSelectorBackFromEitherPage) {
+    start();
+    goToManagePage();
+    press(kHomeX, kHomeY);
+    EXPECT_EQ(home().currentPage, &selector());
+    EXPECT_TRUE(selector().sliding(SelectorSlide::fromManage));
+    EXPECT_FLOAT_EQ(selector().slideDuration, 0.6f);
+    release(kHomeX, kHomeY);
+    finishSlide();
+    EXPECT_FALSE(selector().slideActive);
+    EXPECT_EQ(selector().grid.gridRect.left, 192);
+
+    goToRecycleBin();
+    press(kHomeX, kHomeY);
+    EXPECT_EQ(home().currentPage, &selector());
+    EXPECT_TRUE(selector().sliding(SelectorSlide::fromRecycleBin));
+    EXPECT_FLOAT_EQ(selector().slideDuration, 1.0f);
+}
+
+TEST_F(HomeScreenFixture, SlidingToTheManagePageMovesTheGridAndTheButtonsWithIt) {
+    start();
+    click(kManageTabX, kTabY);
+    EXPECT_TRUE(selector().sliding(SelectorSlide::toManage));
+    frames(10);
+    const ViewportRect g = selector().grid.gridRect;
+    EXPECT_LT(g.left, 192);
+    EXPECT_GT(g.left, 13);
+    EXPECT_EQ(selector().newRaceTrackButton.right, g.left);
+    finishSlide();
+    EXPECT_EQ(home().currentPage, &manage());
+    // It ends where the manage page's grid lies.
+    EXPECT_EQ(manage().grid.gridRect.left, 13);
+    EXPECT_EQ(manage().grid.gridRect.bottom, 474 - 48);
+}
+
+TEST_F(HomeScreenFixture, TabPressesOnTheCurrentPageChangeNothing) {
+    start();
+    goToManagePage();
+    click(kManageTabX, kTabY);
+    EXPECT_EQ(home().currentPage, &manage());
+    EXPECT_FALSE(manage().slideActive);
+    EXPECT_FALSE(selector().slideActive);
+
+    click(kRecycleTabX, kTabY);
+    EXPECT_TRUE(manage().sliding(ManageSlide::toRecycleBin));
+    finishSlide();
+    ASSERT_EQ(home().currentPage, &home().recycleBin);
+    click(kRecycleTabX, kTabY);
+    EXPECT_EQ(home().currentPage, &home().recycleBin);
+    EXPECT_FALSE(manage().slideActive);
+
+    // From the bin, tab 0 brings the manage page at once and slides it in; the selector
+    // takes no part.
+    press(kManageTabX, kTabY);
+    EXPECT_EQ(home().currentPage, &manage());
+    EXPECT_TRUE(manage().sliding(ManageSlide::fromRecycleBin));
+    EXPECT_FALSE(selector().slideActive);
+    EXPECT_TRUE(home().tabPressed);
+    release(kManageTabX, kTabY);
+    EXPECT_FALSE(home().tabPressed);
+}
+
+TEST_F(HomeScreenFixture, DraggingMarksARangeAndMovingBackRestoresEarlierMarks) {
+    makeFolders(base / "Projects", {"2017-03-04_00001", "2017-03-04_00002", "2017-03-04_00003",
+                                    "2017-03-04_00004", "2017-03-04_00005", "2017-03-04_00006"});
+    start();
+    goToManagePage();
+    GHomeScreenDeleteAndCopyWidget& page = manage();
+    ASSERT_EQ(page.grid.count(), 6);
+    auto centre = [&](int tile) { return centreOf(page.grid.tileRect(tile)); };
+
+    // Tile 3 is marked first by a plain press.
+    click(centre(3).left, centre(3).top);
+    EXPECT_EQ(page.marked, (std::vector<int>{0, 0, 0, 1, 0, 0}));
+
+    // From tile 5 back to tile 2: the first press marks 5, and 2..5 take that value.
+    press(centre(5).left, centre(5).top);
+    frames(1);
+    moveTo(centre(2).left, centre(2).top);
+    frames(1);
+    EXPECT_EQ(page.marked, (std::vector<int>{0, 0, 1, 1, 1, 1}));
+    // Back to tile 4: tiles 2 and 3 get their values from before the drag.
+    moveTo(centre(4).left, centre(4).top);
+    frames(1);
+    EXPECT_EQ(page.marked, (std::vector<int>{0, 0, 0, 1, 1, 1}));
+    release(centre(4).left, centre(4).top);
+    frames(1);
+    // After the release moving the mouse marks nothing.
+    moveTo(centre(0).left, centre(0).top);
+    frames(1);
+    EXPECT_EQ(page.marked, (std::vector<int>{0, 0, 0, 1, 1, 1}));
+
+    // A drag that starts by unmarking carries the unmarking.
+    press(centre(4).left, centre(4).top);
+    moveTo(centre(3).left, centre(3).top);
+    frames(1);
+    release(centre(3).left, centre(3).top);
+    EXPECT_EQ(page.marked, (std::vector<int>{0, 0, 0, 0, 0, 1}));
+}
+
+TEST_F(HomeScreenFixture, DeletingMovesMarkedFoldersToTheBinAndTheListsMatchTheDisk) {
+    makeFolders(base / "Projects", {"2017-03-04_00001", "2017-03-04_00002_vehicle",
+                                    "2017-03-04_00003", "2017-03-04_00004"});
+    start();
+    goToManagePage();
+    GHomeScreenDeleteAndCopyWidget& page = manage();
+    const ViewportRect band = page.buttonBand;
+
+    // With nothing marked the animation runs and nothing changes.
+    click((band.left + band.right) / 2, (band.top + band.bottom) / 2);
+    EXPECT_TRUE(page.deleting);
+    frames(40);
+    EXPECT_FALSE(page.deleting);
+    EXPECT_EQ(app->projectLists.projects.size(), 4u);
+
+    page.marked = {0, 1, 1, 0};
+    click((band.left + band.right) / 2, (band.top + band.bottom) / 2);
+    // Presses on tiles do nothing while the tiles fly.
+    click(centreOf(page.grid.tileRect(0)).left, centreOf(page.grid.tileRect(0)).top);
+    frames(40);
+    EXPECT_EQ(page.marked, (std::vector<int>{0, 0}));
+    EXPECT_EQ(listed(app->projectLists.projects), (Names{"2017-03-04_00001", "2017-03-04_00004"}));
+    EXPECT_EQ(folderNames(base / "Projects"), (Names{"2017-03-04_00001", "2017-03-04_00004"}));
+    EXPECT_EQ(folderNames(base / "RecycleBin"),
+              (Names{"2017-03-04_00002_vehicle", "2017-03-04_00003"}));
+
+    // The bin lists them when it is first shown, once each; a restored one goes to the end.
+    goToRecycleBin();
+    GHomeScreenRecycleBinWidget& bin = home().recycleBin;
+    EXPECT_EQ(listed(app->projectLists.recycledProjects),
+              (Names{"2017-03-04_00002_vehicle", "2017-03-04_00003"}));
+    click(centreOf(bin.grid.tileRect(1)).left, centreOf(bin.grid.tileRect(1)).top);
+    EXPECT_TRUE(bin.restoring);
+    frames(40);
+    EXPECT_EQ(listed(app->projectLists.projects),
+              (Names{"2017-03-04_00001", "2017-03-04_00004", "2017-03-04_00003"}));
+    EXPECT_TRUE(app->projectLists.projects.back()->inProjects);
+    selector().rebuildTiles();
+    EXPECT_EQ(selector().grid.tiles.back(), app->projectLists.projects.back().get());
+
+    const GIconButtonWidget& empty = bin.deleteAllButton;
+    click((empty.left + empty.right) / 2, (empty.top + empty.bottom) / 2);
+    EXPECT_TRUE(bin.emptying);
+    frames(40);
+    EXPECT_TRUE(app->projectLists.recycledProjects.empty());
+    EXPECT_TRUE(folderNames(base / "RecycleBin").empty());
+}
+
+TEST_F(HomeScreenFixture, CreatingATrackListsItSavesItAndKeepsTheHomeScreen) {
+    makeFolders(base / "Projects", {"2017-03-04_00001_vehicle"});
+    start();
+    click(kNewTrackX, kNewTrackY);
+    frames(2);
+    const auto& projects = app->projectLists.projects;
+    ASSERT_EQ(projects.size(), 2u);
+    EXPECT_EQ(app->currentProjectIndex, 1);
+    EXPECT_EQ(projects[1]->kind, ProjectKind::RaceTrack);
+    EXPECT_EQ(app->currentScreen, &home());
+    EXPECT_EQ(home().currentPage, &selector());
+    EXPECT_FALSE(selector().transitionActive);
+    const fs::path folder = projects[1]->projectsPath;
+    EXPECT_TRUE(fs::is_regular_file(folder / "metaData.mdt"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "landscapeThumbnail.png"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "landscape.png"));
+    EXPECT_EQ(selector().grid.count(), 2);
+
+    // A new vehicle the same way, with its own files.
+    click(102, 219);
+    frames(2);
+    ASSERT_EQ(projects.size(), 3u);
+    EXPECT_EQ(app->currentProjectIndex, 2);
+    EXPECT_EQ(projects[2]->kind, ProjectKind::Vehicle);
+    EXPECT_TRUE(fs::is_regular_file(projects[2]->projectsPath / "metaData.mdt"));
+    EXPECT_TRUE(fs::is_regular_file(projects[2]->projectsPath / "thumbnail.png"));
+}
+
+TEST_F(HomeScreenFixture, PressingATileOpensNothingYetAndTheHomeScreenStays) {
+    makeFolders(base / "Projects", {"2017-03-04_00001"});
+    start();
+    const ViewportRect tile = centreOf(selector().tileRect(0));
+    press(tile.left, tile.top);
+    EXPECT_TRUE(selector().transitionActive);
+    EXPECT_EQ(selector().transitionKind, TransitionKind::open);
+    // The tab strip takes no press while the project moves.
+    press(kRecycleTabX, kTabY);
+    EXPECT_FALSE(selector().slideActive);
+    release(tile.left, tile.top);
+    frames(2);
+    EXPECT_FALSE(selector().transitionActive);
+    EXPECT_EQ(app->currentScreen, &home());
+    // Opening ends with the arrow cursor, whatever it opened.
+    app->openProject(0);
+    EXPECT_EQ(currentCursor, &uiSkin().cursorArrow);
+    EXPECT_EQ(app->currentScreen, &home());
+    // Indices outside the list open nothing.
+    app->openProject(5);
+    app->openProject(-1);
+    EXPECT_EQ(app->currentScreen, &home());
+}
+
+TEST_F(HomeScreenFixture, TheForefingerShowsOverTracksButNotOverVehicles) {
+    makeFolders(base / "Projects", {"2017-03-04_00001", "2017-03-04_00002_vehicle"});
+    start();
+    const ViewportRect track = centreOf(selector().tileRect(0));
+    const ViewportRect vehicle = centreOf(selector().tileRect(1));
+    moveTo(track.left, track.top);
+    frames(1);
+    EXPECT_EQ(currentCursor, &uiSkin().cursorForefinger);
+    moveTo(vehicle.left, vehicle.top);
+    frames(1);
+    EXPECT_EQ(currentCursor, &uiSkin().cursorArrow);
+    // A vehicle under the mouse turns faster.
+    auto* model = static_cast<G3DModelProject*>(app->projectLists.projects[1].get());
+    EXPECT_FLOAT_EQ(model->turntableSpeed, 1.8f);
+    moveTo(track.left, track.top);
+    frames(1);
+    EXPECT_FLOAT_EQ(model->turntableSpeed, 1.0f);
+}
+
+TEST_F(HomeScreenFixture, GuideAndWebsiteButtonsOpenTheirDocuments) {
+    start();
+    click(102, 321);
+    click(102, 423);
+    EXPECT_EQ(openedDocuments,
+              (Names{(base.path() / kUserGuideDocument).string(), kMakerWebsiteAddress}));
+}
+
+TEST_F(HomeScreenFixture, VehiclesUsedAsBuildingsAreMarkedInUseOnTheManagePage) {
+    makeFolders(base / "Projects",
+                {"2017-03-04_00001", "2017-03-04_00002_vehicle", "2017-03-04_00003_vehicle"});
+    start();
+    auto& projects = app->projectLists.projects;
+    auto* track = static_cast<GMapProject*>(projects[0].get());
+    auto* used = static_cast<G3DModelProject*>(projects[1].get());
+    auto* unused = static_cast<G3DModelProject*>(projects[2].get());
+    auto building = std::make_unique<Building>();
+    building->modelId = used->identity();
+    track->buildings.push_back(std::move(building));
+    EXPECT_FALSE(used->inUse);
+    goToManagePage();
+    EXPECT_TRUE(used->inUse);
+    EXPECT_FALSE(unused->inUse);
+}

@@ -1,0 +1,28 @@
+#include "support/ProjectFixtures.h"
+
+#include <algorithm>
+#include <vector>
+
+void linkRuntimeIcons(const std::filesystem::path& base) {
+    std::filesystem::create_directory_symlink(std::filesystem::path(QUILLORY_RUNTIME_DIR) / "Icons",
+                                              base / "Icons");
+}
+
+void makeFolders(const std::filesystem::path& folder, std::initializer_list<std::string> names) {
+    std::filesystem::create_directories(folder);
+    for (const std::string& name : names) {
+        std::filesystem::create_directory(folder / name);
+    }
+}
+
+std::vector<std::string> folderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_directory()) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Base folders for the tests that build the application: the shipped Icons/ linked in, and
+// project folders made by name.
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// Links QUILLORY_RUNTIME_DIR/Icons into `base`, so that atlases, fonts and cursors load.
+void linkRuntimeIcons(const std::filesystem::path& base);
+// Makes each named folder (empty) inside `folder`, creating `folder` when needed.
+void makeFolders(const std::filesystem::path& folder, std::initializer_list<std::string> names);
+// The names of the folders directly inside `folder`, sorted; empty when it is missing.
+std::vector<std::string> folderNames(const std::filesystem::path& folder);
