@@ -14,15 +14,6 @@ int pieceHeight(const GIcon* piece) {
     return piece != nullptr ? piece->height() : 0;
 }
 
-// Draws a piece stretched over (left, top, right, bottom).
-void drawStretched(const GIcon* piece, int left, int top, int right, int bottom, Colour colour) {
-    if (piece == nullptr || piece->texture == nullptr) {
-        return;
-    }
-    drawQuad(piece->texture, piece->left, piece->top, piece->right, piece->bottom, left, top, right,
-             bottom, piece->texture->width, piece->texture->height, colour);
-}
-
 } // namespace
 
 PanelPieces loadPanelPieces(const std::string& atlasName, const std::string& topLeft,
@@ -52,19 +43,20 @@ void drawPanelTinted(const PanelPieces& pieces, int left, int top, int right, in
     const int b = bottom + pieces.overhang;
     drawIcon(pieces.topLeft, l, t, colour);
     drawIcon(pieces.topRight, r - pieceWidth(pieces.topRight), t, colour);
-    drawStretched(pieces.top, l + pieceWidth(pieces.topLeft), t, r - pieceWidth(pieces.topRight),
-                  t + pieceHeight(pieces.top), colour);
-    drawStretched(pieces.left, l, t + pieceHeight(pieces.topLeft), l + pieceWidth(pieces.left),
-                  b - pieceHeight(pieces.bottomLeft), colour);
-    drawStretched(pieces.right, r - pieceWidth(pieces.right), t + pieceHeight(pieces.topRight), r,
-                  b - pieceHeight(pieces.bottomRight), colour);
+    drawIconStretched(pieces.top, l + pieceWidth(pieces.topLeft), t,
+                      r - pieceWidth(pieces.topRight), t + pieceHeight(pieces.top), colour);
+    drawIconStretched(pieces.left, l, t + pieceHeight(pieces.topLeft), l + pieceWidth(pieces.left),
+                      b - pieceHeight(pieces.bottomLeft), colour);
+    drawIconStretched(pieces.right, r - pieceWidth(pieces.right), t + pieceHeight(pieces.topRight),
+                      r, b - pieceHeight(pieces.bottomRight), colour);
     drawIcon(pieces.bottomLeft, l, b - pieceHeight(pieces.bottomLeft), colour);
     drawIcon(pieces.bottomRight, r - pieceWidth(pieces.bottomRight),
              b - pieceHeight(pieces.bottomRight), colour);
-    drawStretched(pieces.bottom, l + pieceWidth(pieces.bottomLeft), b - pieceHeight(pieces.bottom),
-                  r - pieceWidth(pieces.bottomRight), b, colour);
-    drawStretched(pieces.centre, l + pieceWidth(pieces.left), t + pieceHeight(pieces.top),
-                  r - pieceWidth(pieces.right), b - pieceHeight(pieces.bottom), colour);
+    drawIconStretched(pieces.bottom, l + pieceWidth(pieces.bottomLeft),
+                      b - pieceHeight(pieces.bottom), r - pieceWidth(pieces.bottomRight), b,
+                      colour);
+    drawIconStretched(pieces.centre, l + pieceWidth(pieces.left), t + pieceHeight(pieces.top),
+                      r - pieceWidth(pieces.right), b - pieceHeight(pieces.bottom), colour);
 }
 
 void drawPanel(const PanelPieces& pieces, int left, int top, int right, int bottom) {
