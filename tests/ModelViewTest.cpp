@@ -175,15 +175,25 @@ TEST_F(ModelViewTest, DrawModelMirrorsTheMeshAndFadesTheCard) {
         EXPECT_EQ(zOf(vertex), 0.0f);
     }
     EXPECT_EQ(alphaOf(6), 0);
-    // Then the mesh: each stored triangle and its mirror image, the highlighted one in red.
-    const int mesh = 30;
+    // Then the mesh: each stored triangle followed by its mirror image, the highlighted one in
+    // red.
+    const auto xOf = [&](int vertex) { return batch.positions[vertex * 3]; };
+    const TriangleGroup& group = *model->triangleGroups[0];
     for (int t = 0; t < 3; ++t) {
         for (int corner = 0; corner < 3; ++corner) {
-            const int stored = mesh + t * 6 + corner;
-            EXPECT_EQ(alphaOf(stored), 200);
-            EXPECT_EQ(zOf(stored + 3), -zOf(stored));
-            EXPECT_EQ(greenOf(stored), t == 1 ? 0 : 255);
-            EXPECT_EQ(redOf(stored), 255);
+            const int stored = batch.indices[(10 + 2 * t) * 3 + corner];
+            const int mirrored = batch.indices[(10 + 2 * t + 1) * 3 + corner];
+            const Vec3& v =
+                model->vertices[group.indices[static_cast<std::size_t>(t * 3 + corner)]];
+            EXPECT_EQ(xOf(stored), v.x);
+            EXPECT_EQ(zOf(stored), v.z);
+            EXPECT_EQ(xOf(mirrored), v.x);
+            EXPECT_EQ(zOf(mirrored), -v.z);
+            for (const int vertex : {stored, mirrored}) {
+                EXPECT_EQ(alphaOf(vertex), 200);
+                EXPECT_EQ(redOf(vertex), 255);
+                EXPECT_EQ(greenOf(vertex), t == 1 ? 0 : 255);
+            }
         }
     }
     // At fade 1 the card is gone; z scale 0 flattens the mesh onto it.

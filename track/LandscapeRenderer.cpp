@@ -1,5 +1,6 @@
 #include "track/LandscapeRenderer.h"
 
+#include "gfx/ViewFrustum.h"
 #include "projects/ProjectLists.h"
 #include "race/VehicleState.h"
 #include "track/GHeightGrid.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,96 @@ void setTextureFilters(GLint minFilter, GLint magFilter) {
 
 } // namespace
 
+// Which parts of the tile copies, and which models on them, the current view can show: the rest
+// is not sent to the card at all. Anything past the fog's end is left out too, since it would
+// only draw the fog's white over the white the view was cleared to. Made after setView(0, 0).
+class VisibleCopies {
+public:
+    static constexpr int kBlockCells = 8; // a block is 8 x 8 cells of the grid
+
+    VisibleCopies(const TrackCamera& camera, const GHeightGrid& heights)
+        : frustum(camera.projection, camera.modelView, visibleDepth(camera)),
+          blockWidth(static_cast<float>(kBlockCells) / static_cast<float>(heights.cellsX)),
+          blockDepth(static_cast<float>(kBlockCells) / static_cast<float>(heights.cellsY)) {
+        const std::vector<float>& positions = heights.positions;
+        if (positions.size() >= 3) {
+            low = positions[1];
+            high = positions[1];
+        }
+        for (std::size_t i = 4; i < positions.size(); i += 3) {
+            low = std::min(low, positions[i]);
+            high = std::max(high, positions[i]);
+        }
+    }
+
+    bool tile(int ox, int oz) const {
+        const auto x = static_cast<float>(ox);
+        const auto z = static_cast<float>(oz);
+        return frustum.mayShowBox({x, low, z}, {x + 1.0f, high, z + 1.0f});
+    }
+    // Block (bj, bi) of the copy at (ox, oz).
+    bool block(int ox, int oz, int bj, int bi) const {
+        const float x = static_cast<float>(ox) + static_cast<float>(bj) * blockWidth;
+        const float z = static_cast<float>(oz) + static_cast<float>(bi) * blockDepth;
+        return frustum.mayShowBox({x, low, z}, {x + blockWidth, high, z + blockDepth});
+    }
+    bool model(Vec3 centre, float radius) const { return frustum.mayShowSphere(centre, radius); }
+
+private:
+    // How deep the view shows anything but fog: the fog's end, when it has a proper range.
+    static float visibleDepth(const TrackCamera& camera) {
+        constexpr float kBeyondEverything = 1.0e6f;
+        const FogDistances fog = camera.fogDistances();
+        return fog.end > fog.start ? fog.end : kBeyondEverything;
+    }
+
+    ViewFrustum frustum;
+    float blockWidth; // landscape units
+    float blockDepth;
+    float low = 0.0f; // lowest and highest ground
+    float high = 0.0f;
+};
+
+namespace {
+
+// The indices of the visible blocks of one tile copy, reserved once for a whole grid.
+std::vector<std::uint16_t>& visibleIndices() {
+    static std::vector<std::uint16_t> indices = [] {
+        std::vector<std::uint16_t> reserved;
+        reserved.reserve(static_cast<std::size_t>(GHeightGrid::kCells) * GHeightGrid::kCells * 6);
+        return reserved;
+    }();
+    return indices;
+}
+
+// Gathers the indices of the visible blocks of the copy at (ox, oz); false when every block is
+// visible, so that the grid's own indices serve.
+bool gatherVisibleBlocks(const GHeightGrid& heights, const VisibleCopies& visible, int ox, int oz,
+                         std::vector<std::uint16_t>& out) {
+    constexpr int kIndicesPerCell = 6;
+    const int block = VisibleCopies::kBlockCells;
+    out.clear();
+    bool all = true;
+    for (int bi = 0; bi * block < heights.cellsY; ++bi) {
+        for (int bj = 0; bj * block < heights.cellsX; ++bj) {
+            if (!visible.block(ox, oz, bj, bi)) {
+                all = false;
+                continue;
+            }
+            const int columns = std::min(block, heights.cellsX - bj * block);
+            for (int i = bi * block; i < std::min((bi + 1) * block, heights.cellsY); ++i) {
+                const auto first = heights.indices.begin() +
+                                   (static_cast<std::ptrdiff_t>(i) * heights.cellsX + bj * block) *
+                                       kIndicesPerCell;
+                out.insert(out.end(), first, first + columns * kIndicesPerCell);
+            }
+        }
+    }
+    return !all;
+}
+
+} // namespace
+
 void LandscapeRenderer::reset() {
     *this = LandscapeRenderer(track);
 }
@@ -77,6 +169,8 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
     const RenderStateGuard guard;
     camera.setFog();
     camera.setProjection(left, top, right, bottom);
+    camera.setView(0, 0, viewer);
+    const VisibleCopies visible(camera, t.activeHeights());
     glEnable(GL_DEPTH_TEST);
     // Linear fog hides the edge of the nine copies and the distance.
     glFogi(GL_FOG_MODE, GL_LINEAR);
@@ -87,13 +181,13 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
     const bool fullPicture = t.viewMode != TrackCamera::kPreview && t.pictureLoaded;
     bindTexture(fullPicture ? &t.picture : &t.thumbnail);
     setTextureFilters(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
-    drawGridTiles(t.activeHeights().texCoords.data(), viewer);
+    drawGridTiles(t.activeHeights().texCoords.data(), viewer, visible);
 
     if (flags.showMask && t.atlasTexture != nullptr) {
         bindTexture(t.atlasTexture);
         setTextureFilters(GL_LINEAR, GL_LINEAR);
         glDisable(GL_DEPTH_TEST);
-        drawGridTiles(t.roadMask.texCoords.data(), viewer);
+        drawGridTiles(t.roadMask.texCoords.data(), viewer, visible);
         glEnable(GL_DEPTH_TEST);
     }
 
@@ -123,10 +217,10 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
     // Models stand on the landscape and hide each other's faces: they need the depth test.
     glEnable(GL_DEPTH_TEST);
     if (t.viewMode == TrackCamera::kRace) {
-        drawVehicles(viewer, player);
+        drawVehicles(viewer, player, visible);
     }
     camera.setProjection(left, top, right, bottom);
-    drawBuildings(viewer, flags.highlightBuildings);
+    drawBuildings(viewer, flags.highlightBuildings, visible);
 
     setBatchMode(BatchMode::Sharp2D);
     glDisable(GL_DEPTH_TEST);
@@ -137,7 +231,8 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
     camera.setView(0, 0, t.vehicleStates[0]);
 }
 
-void LandscapeRenderer::drawGridTiles(const float* texCoords, const VehicleState& viewer) {
+void LandscapeRenderer::drawGridTiles(const float* texCoords, const VehicleState& viewer,
+                                      const VisibleCopies& visible) {
     const GHeightGrid& heights = track->activeHeights();
     TrackCamera& camera = track->camera;
     glEnable(GL_TEXTURE_2D);
@@ -150,13 +245,26 @@ void LandscapeRenderer::drawGridTiles(const float* texCoords, const VehicleState
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(camera.projection.data());
     glMatrixMode(GL_MODELVIEW);
+    std::vector<std::uint16_t>& some = visibleIndices();
     const int range = tileRange();
     for (int oz = -range; oz <= range; ++oz) {
         for (int ox = -range; ox <= range; ++ox) {
+            if (!visible.tile(ox, oz)) {
+                continue;
+            }
+            const bool partly = gatherVisibleBlocks(heights, visible, ox, oz, some);
+            if (partly && some.empty()) {
+                continue;
+            }
             camera.setView(ox, oz, viewer);
             glLoadMatrixf(camera.modelView.data());
-            glDrawElements(GL_TRIANGLES, heights.triangleCount * 3, GL_UNSIGNED_SHORT,
-                           heights.indices.data());
+            if (partly) {
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(some.size()), GL_UNSIGNED_SHORT,
+                               some.data());
+            } else {
+                glDrawElements(GL_TRIANGLES, heights.triangleCount * 3, GL_UNSIGNED_SHORT,
+                               heights.indices.data());
+            }
         }
     }
 }
@@ -304,7 +412,8 @@ void LandscapeRenderer::fillModel(G3DModelProject& model) {
     model.cameraMode = mode;
 }
 
-void LandscapeRenderer::drawVehicles(const VehicleState& viewer, int player) {
+void LandscapeRenderer::drawVehicles(const VehicleState& viewer, int player,
+                                     const VisibleCopies& visible) {
     GMapProject& t = *track;
     if (t.projectLists == nullptr) {
         return;
@@ -328,17 +437,21 @@ void LandscapeRenderer::drawVehicles(const VehicleState& viewer, int player) {
         const float lift = state.firstPerson ? state.firstPersonHeight : state.thirdPersonHeight;
         const float s = state.vehicleScale;
         const float y = state.position[1] + lift - model.centre.y * s;
+        const float radius = model.view.boundingRadius() * std::fabs(s);
         const bool kept = prepareModelBatch(model);
         if (kept) {
             fillModel(model);
         }
         for (int oz = -range; oz <= range; ++oz) {
             for (int ox = -range; ox <= range; ++ox) {
-                t.camera.setModelTransform(state.position[0] + static_cast<float>(ox), y,
-                                           state.position[2] + static_cast<float>(oz), s,
-                                           state.heading * kDegreesPerRadian + 90.0f,
-                                           -state.pitch * kDegreesPerRadian, state.roll,
-                                           model.reverseDirection, viewer);
+                const Vec3 at{state.position[0] + static_cast<float>(ox), y,
+                              state.position[2] + static_cast<float>(oz)};
+                if (!visible.model(at, radius)) {
+                    continue;
+                }
+                t.camera.setModelTransform(
+                    at.x, at.y, at.z, s, state.heading * kDegreesPerRadian + 90.0f,
+                    -state.pitch * kDegreesPerRadian, state.roll, model.reverseDirection, viewer);
                 if (!kept) {
                     // Too large to keep in the batch: filled again, and drawn in parts, per copy.
                     fillModel(model);
@@ -350,10 +463,12 @@ void LandscapeRenderer::drawVehicles(const VehicleState& viewer, int player) {
     }
 }
 
-void LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight) {
+void LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight,
+                                      const VisibleCopies& visible) {
     GMapProject& t = *track;
     const int range = tileRange();
     const G3DModelProject* filled = nullptr; // the model whose triangles the batch holds
+    float modelRadius = 0.0f;                // of that model, around its origin
     for (const std::unique_ptr<Building>& building : t.buildings) {
         G3DModelProject* model = building->model;
         if (model == nullptr) {
@@ -365,6 +480,7 @@ void LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight
             if (filled != nullptr) {
                 fillModel(*model);
             }
+            modelRadius = model->view.boundingRadius();
         }
         const bool kept = filled == model;
         Tint tint;
@@ -376,10 +492,13 @@ void LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight
         glColor4f(tint.red, tint.green, tint.blue, 1.0f);
         for (int oz = -range; oz <= range; ++oz) {
             for (int ox = -range; ox <= range; ++ox) {
-                t.camera.setModelTransform(building->x + static_cast<float>(ox), building->y,
-                                           building->z + static_cast<float>(oz), building->scale,
-                                           building->bearing, building->pitch, building->twist,
-                                           false, viewer);
+                const Vec3 at{building->x + static_cast<float>(ox), building->y,
+                              building->z + static_cast<float>(oz)};
+                if (!visible.model(at, modelRadius * std::fabs(building->scale))) {
+                    continue;
+                }
+                t.camera.setModelTransform(at.x, at.y, at.z, building->scale, building->bearing,
+                                           building->pitch, building->twist, false, viewer);
                 if (!kept) {
                     // Too large to keep in the batch: filled again per copy, and the parts
                     // drawn as the batch fills lose the tint.

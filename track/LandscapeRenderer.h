@@ -17,6 +17,7 @@
 
 class G3DModelProject;
 class GHeightGrid;
+class VisibleCopies;
 class GIcon;
 class GMapProject;
 struct VehicleState;
@@ -68,16 +69,17 @@ public:
     int finishLabelHalfWidth = 40;
 
 private:
-    // Draws the active heights at every tile copy with the bound texture and these texture
-    // coordinates (one per grid vertex).
-    void drawGridTiles(const float* texCoords, const VehicleState& viewer);
+    // Draws the active heights at every tile copy the view can show, with the bound texture and
+    // these texture coordinates (one per grid vertex).
+    void drawGridTiles(const float* texCoords, const VehicleState& viewer,
+                       const VisibleCopies& visible);
     // Adds ground rings: the route rings or the cursor.
     void addRouteRings();
     void addCursorRings(bool rings);
     // Draws the batch once per tile copy and empties it.
     void flushOnTiles(const VehicleState& viewer);
-    void drawVehicles(const VehicleState& viewer, int player);
-    void drawBuildings(const VehicleState& viewer, bool highlight);
+    void drawVehicles(const VehicleState& viewer, int player, const VisibleCopies& visible);
+    void drawBuildings(const VehicleState& viewer, bool highlight, const VisibleCopies& visible);
     // Fills the batch with a model as the track shows it: its full picture, fog as set.
     void fillModel(G3DModelProject& model);
     // Empties the batch for 3D models and tells whether the whole model fits in it.

@@ -42,6 +42,93 @@ void useTexture(GLTexture* texture) {
     bindTexture(texture);
 }
 
+// How the mesh is drawn: z scale, its colour, and which triangle stands out in red.
+struct MeshStyle {
+    float zScale = 1.0f;
+    VertexColour colour;
+    VertexColour highlight;
+    int highlightGroup = -1; // none
+    int highlightTriangle = -1;
+
+    bool highlighted(int group, int triangle) const {
+        return group == highlightGroup && triangle == highlightTriangle;
+    }
+};
+
+// The corners of triangle t of a group: positions (z scaled) and texture coordinates.
+void triangleCorners(const G3DModelProject& model, const TriangleGroup& group, int t,
+                     const CornerMapping& mapping, float zScale, float points[3][3],
+                     float uvs[3][2]) {
+    const std::uint16_t* corner = &group.indices[static_cast<std::size_t>(t) * 3];
+    for (int k = 0; k < 3; ++k) {
+        const Vec3& v = model.vertices[corner[k]];
+        points[k][0] = v.x;
+        points[k][1] = v.y;
+        points[k][2] = v.z * zScale;
+        mapping.map(v.x, v.y, uvs[k]);
+    }
+}
+
+// A triangle and its mirror image in z, with corners of their own.
+void addMirroredPair(float points[3][3], const float uvs[3][2], VertexColour colour) {
+    addModelTriangle(points[0], points[1], points[2], uvs[0], uvs[1], uvs[2], colour, colour,
+                     colour);
+    for (int k = 0; k < 3; ++k) {
+        points[k][2] = -points[k][2];
+    }
+    addModelTriangle(points[0], points[1], points[2], uvs[0], uvs[1], uvs[2], colour, colour,
+                     colour);
+}
+
+// The mesh with its vertices shared by the triangles that use them: each stored vertex goes into
+// the batch once for each half. The caller has checked that it all fits.
+void addSharedMesh(const G3DModelProject& model, const CornerMapping& mapping,
+                   const MeshStyle& style) {
+    QuadBatch& batch = quadBatch();
+    const int count = model.vertexCount;
+    const int front = batch.vertexCount; // the stored half; the mirrored half follows it
+    const int back = front + count;
+    for (int i = 0; i < count; ++i) {
+        const Vec3& v = model.vertices[static_cast<std::size_t>(i)];
+        float uv[2];
+        mapping.map(v.x, v.y, uv);
+        const float z = v.z * style.zScale;
+        batch.putVertex(front + i, v.x, v.y, z, uv[0], uv[1], style.colour);
+        batch.putVertex(back + i, v.x, v.y, -z, uv[0], uv[1], style.colour);
+    }
+    batch.vertexCount += 2 * count;
+    for (int g = 0; g < static_cast<int>(model.triangleGroups.size()); ++g) {
+        const TriangleGroup& group = *model.triangleGroups[static_cast<std::size_t>(g)];
+        for (int t = 0; t < group.triangleCount; ++t) {
+            if (style.highlighted(g, t)) {
+                float points[3][3];
+                float uvs[3][2];
+                triangleCorners(model, group, t, mapping, style.zScale, points, uvs);
+                addMirroredPair(points, uvs, style.highlight);
+                continue;
+            }
+            const std::uint16_t* corner = &group.indices[static_cast<std::size_t>(t) * 3];
+            batch.putTriangle(front + corner[0], front + corner[1], front + corner[2]);
+            batch.putTriangle(back + corner[0], back + corner[1], back + corner[2]);
+        }
+    }
+}
+
+// The mesh triangle by triangle, each with corners of its own; for a model larger than the
+// batch, which is drawn out whenever it fills.
+void addMeshTriangles(const G3DModelProject& model, const CornerMapping& mapping,
+                      const MeshStyle& style) {
+    for (int g = 0; g < static_cast<int>(model.triangleGroups.size()); ++g) {
+        const TriangleGroup& group = *model.triangleGroups[static_cast<std::size_t>(g)];
+        for (int t = 0; t < group.triangleCount; ++t) {
+            float points[3][3];
+            float uvs[3][2];
+            triangleCorners(model, group, t, mapping, style.zScale, points, uvs);
+            addMirroredPair(points, uvs, style.highlighted(g, t) ? style.highlight : style.colour);
+        }
+    }
+}
+
 // The camera one end of a transition takes from a mode.
 struct TransitionEnd {
     float fov = ModelView::kFieldOfView;
@@ -77,6 +164,15 @@ int ModelView::batchTriangles() const {
         triangles += 2 * group->triangleCount;
     }
     return triangles;
+}
+
+float ModelView::boundingRadius() const {
+    const float a = pictureHalfHeight();
+    float radius = scalar::sqrtf(0.25f + a * a);
+    for (int i = 0; i < model->vertexCount; ++i) {
+        radius = std::max(radius, length(model->vertices[static_cast<std::size_t>(i)]));
+    }
+    return radius;
 }
 
 void ModelView::drawModel(float zScale, int alpha, bool highlightOn, int highlightTriangle,
@@ -134,32 +230,17 @@ void ModelView::drawModel(float zScale, int alpha, bool highlightOn, int highlig
 
     if (drawMesh) {
         const auto meshAlpha = static_cast<std::uint8_t>(std::clamp(alpha, 0, 255));
-        const VertexColour white{255, 255, 255, meshAlpha};
-        const VertexColour red{255, 0, 0, meshAlpha};
-        for (int g = 0; g < static_cast<int>(model->triangleGroups.size()); ++g) {
-            const TriangleGroup& group = *model->triangleGroups[static_cast<std::size_t>(g)];
-            for (int t = 0; t < group.triangleCount; ++t) {
-                const std::uint16_t* corner = &group.indices[static_cast<std::size_t>(t) * 3];
-                const bool highlighted =
-                    highlightOn && g == highlightGroup && t == highlightTriangle;
-                const VertexColour colour = highlighted ? red : white;
-                float points[3][3];
-                float uvs[3][2];
-                for (int k = 0; k < 3; ++k) {
-                    const Vec3& v = model->vertices[corner[k]];
-                    points[k][0] = v.x;
-                    points[k][1] = v.y;
-                    points[k][2] = v.z * zScale;
-                    mapping.map(v.x, v.y, uvs[k]);
-                }
-                addModelTriangle(points[0], points[1], points[2], uvs[0], uvs[1], uvs[2], colour,
-                                 colour, colour);
-                for (float* p : points) {
-                    p[2] = -p[2];
-                }
-                addModelTriangle(points[0], points[1], points[2], uvs[0], uvs[1], uvs[2], colour,
-                                 colour, colour);
-            }
+        const MeshStyle style{zScale,
+                              {255, 255, 255, meshAlpha},
+                              {255, 0, 0, meshAlpha},
+                              highlightOn ? highlightGroup : -1,
+                              highlightTriangle};
+        // Each stored vertex once per half, and the highlighted triangle's own red corners.
+        const int meshTriangles = batchTriangles() - kCardTriangles;
+        if (quadBatch().hasRoom(2 * model->vertexCount + 6, meshTriangles)) {
+            addSharedMesh(*model, mapping, style);
+        } else {
+            addMeshTriangles(*model, mapping, style);
         }
     }
 

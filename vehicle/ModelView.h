@@ -89,6 +89,8 @@ public:
     // Triangles drawModel adds with mesh and card: the caller that draws the batch once per tile
     // copy checks that they fit.
     int batchTriangles() const;
+    // The radius around the model's origin that holds the mesh (both halves) and the card.
+    float boundingRadius() const;
     // Depth test and blending on, white linear fog over the current mode's range (fogRange), the
     // current colour opaque white. Fog itself is switched on by drawModel.
     void setupFog();
