@@ -414,3 +414,23 @@ TEST_F(LandscapeRenderTest, EveryViewLeavesTheGLStateAsItFoundIt) {
     glEnable(GL_BLEND);
     setFullViewport();
 }
+
+TEST_F(LandscapeRenderTest, FlyViewShowsGroundWithoutHolesWhereTheFogLetsItThrough) {
+    // The fly camera sees the least of the nine copies: most blocks lie outside its view or past
+    // its fog, and none of the ground in front of it may go missing with them.
+    useTile(true);
+    for (const float heading : {0.0f, 0.8f, 2.5f, 4.0f}) {
+        SCOPED_TRACE(heading);
+        track->camera.flyHeading = heading;
+        track->camera.flyGround = {0.93f, 0.0f, 0.07f};
+        useMode(TrackCamera::kFly);
+        draw({});
+        const int bottom = kView.bottom - 2;
+        for (int y = bottom - 60; y <= bottom; y += 6) {
+            for (int x = kView.left + 1; x < kView.right; x += 8) {
+                ASSERT_FALSE(isWhite(readLogicalPixel(x, y))) << x << ", " << y;
+            }
+        }
+    }
+    ASSERT_TRUE(saveScreenshot("render", "track_fly_repeating"));
+}

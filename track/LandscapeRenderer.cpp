@@ -1,10 +1,10 @@
 #include "track/LandscapeRenderer.h"
 
-#include "gfx/ViewFrustum.h"
 #include "projects/ProjectLists.h"
 #include "race/VehicleState.h"
 #include "track/GHeightGrid.h"
 #include "track/GMapProject.h"
+#include "track/VisibleCopies.h"
 #include "ui/BitmapFont.h"
 #include "ui/Drawing.h"
 #include "ui/GIcon.h"
@@ -61,56 +61,6 @@ void setTextureFilters(GLint minFilter, GLint magFilter) {
 
 } // namespace
 
-// Which parts of the tile copies, and which models on them, the current view can show: the rest
-// is not sent to the card at all. Anything past the fog's end is left out too, since it would
-// only draw the fog's white over the white the view was cleared to. Made after setView(0, 0).
-class VisibleCopies {
-public:
-    static constexpr int kBlockCells = 8; // a block is 8 x 8 cells of the grid
-
-    VisibleCopies(const TrackCamera& camera, const GHeightGrid& heights)
-        : frustum(camera.projection, camera.modelView, visibleDepth(camera)),
-          blockWidth(static_cast<float>(kBlockCells) / static_cast<float>(heights.cellsX)),
-          blockDepth(static_cast<float>(kBlockCells) / static_cast<float>(heights.cellsY)) {
-        const std::vector<float>& positions = heights.positions;
-        if (positions.size() >= 3) {
-            low = positions[1];
-            high = positions[1];
-        }
-        for (std::size_t i = 4; i < positions.size(); i += 3) {
-            low = std::min(low, positions[i]);
-            high = std::max(high, positions[i]);
-        }
-    }
-
-    bool tile(int ox, int oz) const {
-        const auto x = static_cast<float>(ox);
-        const auto z = static_cast<float>(oz);
-        return frustum.mayShowBox({x, low, z}, {x + 1.0f, high, z + 1.0f});
-    }
-    // Block (bj, bi) of the copy at (ox, oz).
-    bool block(int ox, int oz, int bj, int bi) const {
-        const float x = static_cast<float>(ox) + static_cast<float>(bj) * blockWidth;
-        const float z = static_cast<float>(oz) + static_cast<float>(bi) * blockDepth;
-        return frustum.mayShowBox({x, low, z}, {x + blockWidth, high, z + blockDepth});
-    }
-    bool model(Vec3 centre, float radius) const { return frustum.mayShowSphere(centre, radius); }
-
-private:
-    // How deep the view shows anything but fog: the fog's end, when it has a proper range.
-    static float visibleDepth(const TrackCamera& camera) {
-        constexpr float kBeyondEverything = 1.0e6f;
-        const FogDistances fog = camera.fogDistances();
-        return fog.end > fog.start ? fog.end : kBeyondEverything;
-    }
-
-    ViewFrustum frustum;
-    float blockWidth; // landscape units
-    float blockDepth;
-    float low = 0.0f; // lowest and highest ground
-    float high = 0.0f;
-};
-
 namespace {
 
 // The indices of the visible blocks of one tile copy, reserved once for a whole grid.
@@ -121,32 +71,6 @@ std::vector<std::uint16_t>& visibleIndices() {
         return reserved;
     }();
     return indices;
-}
-
-// Gathers the indices of the visible blocks of the copy at (ox, oz); false when every block is
-// visible, so that the grid's own indices serve.
-bool gatherVisibleBlocks(const GHeightGrid& heights, const VisibleCopies& visible, int ox, int oz,
-                         std::vector<std::uint16_t>& out) {
-    constexpr int kIndicesPerCell = 6;
-    const int block = VisibleCopies::kBlockCells;
-    out.clear();
-    bool all = true;
-    for (int bi = 0; bi * block < heights.cellsY; ++bi) {
-        for (int bj = 0; bj * block < heights.cellsX; ++bj) {
-            if (!visible.block(ox, oz, bj, bi)) {
-                all = false;
-                continue;
-            }
-            const int columns = std::min(block, heights.cellsX - bj * block);
-            for (int i = bi * block; i < std::min((bi + 1) * block, heights.cellsY); ++i) {
-                const auto first = heights.indices.begin() +
-                                   (static_cast<std::ptrdiff_t>(i) * heights.cellsX + bj * block) *
-                                       kIndicesPerCell;
-                out.insert(out.end(), first, first + columns * kIndicesPerCell);
-            }
-        }
-    }
-    return !all;
 }
 
 } // namespace
@@ -252,7 +176,7 @@ void LandscapeRenderer::drawGridTiles(const float* texCoords, const VehicleState
             if (!visible.tile(ox, oz)) {
                 continue;
             }
-            const bool partly = gatherVisibleBlocks(heights, visible, ox, oz, some);
+            const bool partly = visible.gatherBlocks(heights, ox, oz, some);
             if (partly && some.empty()) {
                 continue;
             }
