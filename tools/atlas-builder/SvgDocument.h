@@ -3,20 +3,14 @@
 // rendering at any whole scale through librsvg and cairo.
 
 #include "RgbaImage.h"
+#include "SvgFile.h"
 
 #include <filesystem>
 #include <string>
 
-typedef struct _RsvgHandle RsvgHandle;
-
 class SvgDocument {
 public:
     static constexpr int kMaxSide = 8192; // low-res units
-
-    SvgDocument() = default;
-    SvgDocument(const SvgDocument&) = delete;
-    SvgDocument& operator=(const SvgDocument&) = delete;
-    ~SvgDocument();
 
     // Loads the file and reads its size; the root width and height must be whole numbers of
     // pixels. False with a reason otherwise.
@@ -28,5 +22,5 @@ public:
     int height = 0; // low-res units
 
 private:
-    RsvgHandle* handle = nullptr;
+    SvgFile file;
 };

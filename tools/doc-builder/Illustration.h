@@ -1,8 +1,9 @@
 #pragma once
 // One SVG illustration of the guide, drawn by librsvg straight into the PDF as vectors.
 
+#include "SvgFile.h"
+
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include <filesystem>
 #include <map>
@@ -11,11 +12,6 @@
 
 class Illustration {
 public:
-    Illustration() = default;
-    ~Illustration();
-    Illustration(const Illustration&) = delete;
-    Illustration& operator=(const Illustration&) = delete;
-
     // Reads the file and its size; fails on a file that is missing, is no SVG, or has no size.
     bool open(const std::filesystem::path& path, std::string& error);
 
@@ -26,9 +22,9 @@ public:
               std::string& error) const;
 
 private:
-    RsvgHandle* handle = nullptr; // owned
-    std::string name;             // file name, for messages
-    double width = 0;             // intrinsic size, in any unit
+    SvgFile file;
+    std::string name; // file name, for messages
+    double width = 0; // intrinsic size, in any unit
     double height = 0;
 };
 

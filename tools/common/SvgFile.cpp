@@ -1,0 +1,97 @@
+#include "SvgFile.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+// GLib's message, without the trailing newline some messages carry; frees the error.
+std::string takeMessage(GError* error) {
+    std::string message = error != nullptr ? error->message : "unknown error";
+    g_clear_error(&error);
+    while (!message.empty() && std::isspace(static_cast<unsigned char>(message.back()))) {
+        message.pop_back();
+    }
+    return message;
+}
+
+int wholePixels(const RsvgLength& length, int maxSide) {
+    if (length.unit != RSVG_UNIT_PX || length.length < 1 || length.length > maxSide ||
+        std::floor(length.length) != length.length) {
+        return 0;
+    }
+    return static_cast<int>(length.length);
+}
+
+} // namespace
+
+SvgFile::~SvgFile() {
+    if (handle != nullptr) {
+        g_object_unref(handle);
+    }
+}
+
+bool SvgFile::open(const std::filesystem::path& path, std::string& error) {
+    fileName = path.string();
+    GError* loadError = nullptr;
+    handle = rsvg_handle_new_from_file(path.c_str(), &loadError);
+    if (handle == nullptr) {
+        error = fileName + ": " + takeMessage(loadError);
+        return false;
+    }
+    return true;
+}
+
+bool SvgFile::wholePixelSize(int maxSide, int& width, int& height) const {
+    gboolean hasWidth = FALSE;
+    gboolean hasHeight = FALSE;
+    gboolean hasViewBox = FALSE;
+    RsvgLength rootWidth{};
+    RsvgLength rootHeight{};
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &rootWidth, &hasHeight, &rootHeight,
+                                         &hasViewBox, &viewBox);
+    width = hasWidth ? wholePixels(rootWidth, maxSide) : 0;
+    height = hasHeight ? wholePixels(rootHeight, maxSide) : 0;
+    return width > 0 && height > 0;
+}
+
+bool SvgFile::intrinsicSize(double& width, double& height) const {
+    gdouble pixelWidth = 0;
+    gdouble pixelHeight = 0;
+    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &pixelWidth, &pixelHeight)) {
+        width = pixelWidth;
+        height = pixelHeight;
+        return true;
+    }
+    gboolean hasWidth = FALSE;
+    gboolean hasHeight = FALSE;
+    gboolean hasViewBox = FALSE;
+    RsvgLength rootWidth{};
+    RsvgLength rootHeight{};
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &rootWidth, &hasHeight, &rootHeight,
+                                         &hasViewBox, &viewBox);
+    width = viewBox.width;
+    height = viewBox.height;
+    return hasViewBox;
+}
+
+bool SvgFile::draw(cairo_t* cairo, double x, double y, double boxWidth, double boxHeight,
+                   const std::string& elementId, std::string& error) const {
+    const RsvgRectangle viewport{x, y, boxWidth, boxHeight};
+    GError* renderError = nullptr;
+    cairo_save(cairo);
+    const bool drawn =
+        elementId.empty()
+            ? rsvg_handle_render_document(handle, cairo, &viewport, &renderError)
+            : rsvg_handle_render_layer(handle, cairo, elementId.c_str(), &viewport, &renderError);
+    cairo_restore(cairo);
+    if (!drawn) {
+        error = fileName + ": " + takeMessage(renderError);
+    }
+    return drawn;
+}
