@@ -6,6 +6,7 @@
 
 bool SvgDocument::open(const std::filesystem::path& path, std::string& error) {
     if (!file.open(path, error)) {
+        error = path.string() + ": " + error;
         return false;
     }
     if (!file.wholePixelSize(kMaxSide, width, height)) {

@@ -35,11 +35,10 @@ SvgFile::~SvgFile() {
 }
 
 bool SvgFile::open(const std::filesystem::path& path, std::string& error) {
-    fileName = path.string();
     GError* loadError = nullptr;
     handle = rsvg_handle_new_from_file(path.c_str(), &loadError);
     if (handle == nullptr) {
-        error = fileName + ": " + takeMessage(loadError);
+        error = takeMessage(loadError);
         return false;
     }
     return true;
@@ -91,7 +90,7 @@ bool SvgFile::draw(cairo_t* cairo, double x, double y, double boxWidth, double b
             : rsvg_handle_render_layer(handle, cairo, elementId.c_str(), &viewport, &renderError);
     cairo_restore(cairo);
     if (!drawn) {
-        error = fileName + ": " + takeMessage(renderError);
+        error = takeMessage(renderError);
     }
     return drawn;
 }

@@ -16,7 +16,7 @@ public:
     SvgFile& operator=(const SvgFile&) = delete;
     ~SvgFile();
 
-    // Reads and parses the file; false with a reason (naming the file) otherwise.
+    // Reads and parses the file; false with the reason otherwise (callers name the file).
     bool open(const std::filesystem::path& path, std::string& error);
 
     // The root width and height when both are given as whole numbers of pixels up to
@@ -27,13 +27,10 @@ public:
     bool intrinsicSize(double& width, double& height) const;
 
     // Draws the document (or, with an element id such as "#road", only that element in its
-    // place) scaled into the box at (x, y).
+    // place) scaled into the box at (x, y); false with the reason otherwise.
     bool draw(cairo_t* cairo, double x, double y, double boxWidth, double boxHeight,
               const std::string& elementId, std::string& error) const;
 
-    const std::string& name() const { return fileName; }
-
 private:
     RsvgHandle* handle = nullptr; // owned
-    std::string fileName;         // for messages
 };

@@ -13,7 +13,7 @@ bool Illustration::open(const std::filesystem::path& path, std::string& error) {
     name = path.filename().string();
     std::string reason;
     if (!file.open(path, reason)) {
-        error = "cannot read the picture " + reason;
+        error = "cannot read the picture " + name + ": " + reason;
         return false;
     }
     const bool sized = file.intrinsicSize(width, height);
@@ -32,7 +32,7 @@ bool Illustration::draw(cairo_t* cairo, double x, double y, double boxWidth, dou
                         std::string& error) const {
     std::string reason;
     if (!file.draw(cairo, x, y, boxWidth, boxHeight, {}, reason)) {
-        error = "cannot draw the picture " + reason;
+        error = "cannot draw the picture " + name + ": " + reason;
         return false;
     }
     return true;
