@@ -62,7 +62,11 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
                          std::string* error) {
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    // A hidden name beside the file; mkostemp fills in the X's.
+    std::string hiddenName = path.filename().string();
+    hiddenName.insert(0, 1, '.');
+    hiddenName.append(".XXXXXX");
+    std::string temporary = (folder / hiddenName).string();
     const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
         describe(error, "cannot create a file in " + folder.string());
