@@ -434,3 +434,23 @@ TEST_F(LandscapeRenderTest, FlyViewShowsGroundWithoutHolesWhereTheFogLetsItThrou
     }
     ASSERT_TRUE(saveScreenshot("render", "track_fly_repeating"));
 }
+
+TEST_F(LandscapeRenderTest, OnlyARaceViewCountsTheCheckpoints) {
+    for (const int entry : {1, 2}) {
+        RoutePoint& point = track->route[static_cast<std::size_t>(entry)];
+        point.active = true;
+        point.x = 0.5f;
+        point.z = 0.3f * static_cast<float>(entry);
+    }
+    VehicleState& a = track->vehicleStates[0];
+    a.position[0] = 0.5f;
+    a.position[2] = 0.3f;
+    for (const int mode : {TrackCamera::kPreview, TrackCamera::kFly}) {
+        useMode(mode);
+        draw({});
+        EXPECT_EQ(a.nextCheckpoint, 1) << "mode " << mode;
+    }
+    track->viewMode = TrackCamera::kRace;
+    draw({});
+    EXPECT_EQ(a.nextCheckpoint, 2);
+}
