@@ -343,6 +343,10 @@ TEST_F(TrackEditorTest, APictureIsCentredAndTheFilesRewrittenEvenWhenNothingLoad
     }
     frames(2);
     ASSERT_TRUE(saveScreenshot("trackeditor", "picture-page"));
+    // The panel stays light beside a picture whose corner is transparent.
+    const Rgba panel = readLogicalPixel(page.panelRect.left + 100, page.panelRect.top + 150);
+    EXPECT_EQ(panel.r, 245);
+    EXPECT_EQ(panel.b, 245);
 
     // A cancelled dialog, or a file that is no picture, leaves the landscape as it was; the
     // three files are written again all the same.
