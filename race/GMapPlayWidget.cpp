@@ -169,34 +169,31 @@ void GMapPlayWidget::leaveRace(int tab, const ViewportRect& to) {
     nextTab = tab;
 }
 
-void GMapPlayWidget::settleTabTransition() {
-    if (!tabTransitionActive) {
-        return;
-    }
+void GMapPlayWidget::endTabTransition() {
     tabTransitionActive = false;
-    if (track != nullptr) {
-        track->camera.transitionRunning = false;
-        track->camera.transitionDone = false;
-    }
+    track->camera.transitionRunning = false;
+    track->camera.transitionDone = false;
     if (tabTransitionAction == TabTransitionAction::leaveRace) {
         editor->finishLeavingRace(nextTab);
+    }
+}
+
+void GMapPlayWidget::settleTabTransition() {
+    if (tabTransitionActive && track != nullptr) {
+        endTabTransition();
     }
 }
 
 bool GMapPlayWidget::drawTabTransition(float elapsed) {
     drawRectangle(innerRect.left, innerRect.top, innerRect.right, innerRect.bottom,
                   kViewBackground);
-    TrackCamera& camera = track->camera;
-    camera.advanceTransition(elapsed);
-    if (!camera.transitionDone) {
+    track->camera.advanceTransition(elapsed);
+    if (!track->camera.transitionDone) {
         drawPanel(uiSkin().sunk, innerRect.left, innerRect.top, innerRect.right, innerRect.bottom);
         return false;
     }
-    camera.transitionRunning = false;
-    camera.transitionDone = false;
-    tabTransitionActive = false;
+    endTabTransition();
     if (tabTransitionAction == TabTransitionAction::leaveRace) {
-        editor->finishLeavingRace(nextTab);
         return false;
     }
     track->ensureBuildingModelsLoaded();

@@ -117,6 +117,8 @@ public:
 private:
     // The tab transition's frame; true when it has ended and the race is drawn as well.
     bool drawTabTransition(float elapsed);
+    // The flight is over: a race being left hands over to its next tab.
+    void endTabTransition();
     void driveVehicles(float elapsed);
     void drawLapLabels() const;
     void drawLapBars();

@@ -29,9 +29,11 @@ constexpr const char* kNewTrack = "102 117";
 constexpr const char* kLoadPicture = "818 420";
 constexpr const char* kRaceTab = "913 507";
 constexpr int kPictureViewX = 355, kPictureViewY = 270;
-// Frames: a camera flight of 0.6 s with a few to spare, and the countdown's three seconds.
-constexpr const char* kFlight = "wait 33\n";
-constexpr const char* kCountdown = "wait 152\n";
+// Frames of 0.05 s, as few as the race needs: a camera flight of 0.6 s with a few to spare, and
+// the countdown's three seconds.
+constexpr double kFrameSeconds = 0.05;
+constexpr const char* kFlight = "wait 15\n";
+constexpr const char* kCountdown = "wait 62\n";
 
 std::string shot(const fs::path& path) {
     return "screenshot " + path.string() + "\n";
@@ -94,8 +96,8 @@ TEST(TrackEditorEndToEnd, ANewTrackTakesAPhotoThenADrawingAndIsRacedOn) {
                                "click " + kLoadPicture + "\nwait 2\n" + shot(photoShot) + "click " +
                                kLoadPicture + "\nwait 2\n" + shot(drawingShot) + "click " +
                                kRaceTab + "\n" + kFlight + kCountdown + shot(beforeShot) +
-                               "key down up\nwait 40\n" + shot(afterShot) + "key up up\n";
-    ASSERT_EQ(runQuilloryScript(base.path(), script).exitCode, 0);
+                               "key down up\nwait 16\n" + shot(afterShot) + "key up up\n";
+    ASSERT_EQ(runQuilloryScript(base.path(), script, kFrameSeconds).exitCode, 0);
 
     // The photo, then the drawing, cover the landscape in the middle of the view.
     const DecodedPicture photoView = loadScreenshot(photoShot);
@@ -179,9 +181,9 @@ TEST(TrackEditorEndToEnd, DrivingRoundTheRouteCountsALapAndSavesTheRecord) {
     // the start; it counts from "GO".
     const fs::path raceShot = testOutputFolder("trackeditor") / "race-one-player.png";
     const std::string script = std::string("wait 2\nclick 570 168\n") + kFlight + "click " +
-                               kRaceTab + "\nkey down up\n" + kFlight + kCountdown + "wait 60\n" +
-                               shot(raceShot) + "wait 100\nkey up up\n";
-    ASSERT_EQ(runQuilloryScript(base.path(), script).exitCode, 0);
+                               kRaceTab + "\nkey down up\n" + kFlight + kCountdown + "wait 24\n" +
+                               shot(raceShot) + "wait 40\nkey up up\n";
+    ASSERT_EQ(runQuilloryScript(base.path(), script, kFrameSeconds).exitCode, 0);
 
     GMapProject saved;
     ASSERT_TRUE(saved.loadStream(base / "Projects" / trackName / "metaData.mdt", true));
