@@ -6,6 +6,7 @@
 #include "platform/OpenDocument.h"
 #include "projects/ProjectFolderName.h"
 #include "projects/ProjectFolders.h"
+#include "race/RaceRules.h"
 #include "track/GMapProject.h"
 #include "ui/Drawing.h"
 #include "ui/GIcon.h"
@@ -46,7 +47,8 @@ void reportNoProjectFolder() {
 
 } // namespace
 
-GApplication::GApplication() : homeScreen(*this), documentOpener(&::openDocument) {
+GApplication::GApplication()
+    : homeScreen(*this), trackEditor(*this), documentOpener(&::openDocument) {
     scanProjectFolders(projectLists, true);
     currentScreen = &homeScreen;
     homeIcon = findIcon(kMainAtlas, "home");
@@ -133,12 +135,17 @@ void GApplication::createTrackProject() {
         return;
     }
     currentProjectIndex = static_cast<int>(projectLists.projects.size());
-    auto track = std::make_unique<GMapProject>(&projectLists);
-    track->createNew(folder.name);
-    track->viewMode = 0;
-    GProject* project = track.get();
-    projectLists.projects.push_back(std::move(track));
-    showCreatedProject(project);
+    auto made = std::make_unique<GMapProject>(&projectLists);
+    made->createNew(folder.name);
+    GMapProject& track = *made;
+    projectLists.projects.push_back(std::move(made));
+    trackEditor.startNewProject(&track);
+    // The vehicles wait on the start, and the preview camera is in place for the flight into
+    // the editor.
+    resetVehicles(track);
+    track.viewMode = TrackCamera::kPreview;
+    track.camera.updateCamera(0.0f, false, false, false, false, false, false, false, false, false);
+    showCreatedProject(&track);
 }
 
 G3DModelProject* GApplication::newVehicleProject(bool fromTemplate) {
@@ -165,10 +172,16 @@ void GApplication::createVehicleProject(bool fromTemplate) {
     showCreatedProject(vehicle);
 }
 
-GWidget* GApplication::prepareEditor(GProject&) {
-    // No kind of project has its editor yet; each editor takes its project here and loads
-    // what the editor needs (a track's full picture and building models, a vehicle's drawing).
-    return nullptr;
+GWidget* GApplication::prepareEditor(GProject& project) {
+    // Each editor takes its project here and loads what it needs. Vehicles have no editor yet.
+    if (project.kind != ProjectKind::RaceTrack) {
+        return nullptr;
+    }
+    auto& track = static_cast<GMapProject&>(project);
+    trackEditor.setProject(&track);
+    track.ensurePictureLoaded();
+    track.ensureBuildingModelsLoaded();
+    return &trackEditor;
 }
 
 void GApplication::openProject(int index) {

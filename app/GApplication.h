@@ -4,7 +4,7 @@
 // which screen is current, lays it out below the 54-unit top bar, runs each frame's update and
 // draw, and offers the operations that create and open projects.
 //
-// Screens: the home screen is the only one so far. Until a kind of project has its editor,
+// Screens: the home screen and the race-track editor. Until a kind of project has its editor,
 // opening a project of that kind opens nothing and the home screen stays current; creating one
 // still makes its folder, lists it and saves it.
 //
@@ -18,6 +18,7 @@
 #include "app/PointerModel.h"
 #include "projects/GHomeScreenWidget.h"
 #include "projects/ProjectLists.h"
+#include "track/GMapEditorWidget.h"
 #include "ui/Colour.h"
 #include "ui/GIconButtonWidget.h"
 #include "ui/GWidget.h"
@@ -75,6 +76,7 @@ public:
     int minimumHeight = kMinimumWindowSize;
     GWidget* currentScreen = nullptr; // the screen that is shown and receives presses
     GHomeScreenWidget homeScreen;     // project selector, manage page and recycle bin
+    GMapEditorWidget trackEditor;     // the race-track editor
     int currentProjectIndex = 0;      // index in projects of the project last opened or made
     // What openDocument hands targets to; tests replace it to see what would be opened.
     bool (*documentOpener)(const std::string& target);

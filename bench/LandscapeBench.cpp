@@ -1,7 +1,7 @@
 // How long the 3D views take to draw with the software renderer:
 //   - the home screen's tile grid without its 2D chrome: every project of a base folder of 12 or
 //     50 (single and repeating tracks with hills, routes and buildings; vehicles of a few hundred
-//     triangles), each advancing its preview camera and drawing its preview into its tile;
+//     triangles), each drawn live into its tile as the home screen does (drawProjectPreview);
 //   - one editor view of a repeating track with every overlay on.
 // Each frame ends with glFinish, so that the time includes the rasterising the renderer does on
 // its own threads; the real time is the frame's cost.
@@ -11,6 +11,7 @@
 #include "projects/ProjectFolderName.h"
 #include "projects/ProjectFolders.h"
 #include "projects/ProjectLists.h"
+#include "projects/ProjectPreview.h"
 #include "support/BenchWindow.h"
 #include "track/GMapProject.h"
 #include "ui/QuadBatch.h"
@@ -193,24 +194,14 @@ void BM_HomeScreenTiles(benchmark::State& state) {
         return;
     }
     for (const std::unique_ptr<GProject>& project : set.lists.projects) {
-        if (project->kind == ProjectKind::RaceTrack) {
-            static_cast<GMapProject&>(*project).viewMode = TrackCamera::kPreview;
-        } else if (project->kind == ProjectKind::Vehicle) {
-            static_cast<G3DModelProject&>(*project).cameraMode = 0;
-        }
+        setPreviewHovered(*project, false);
     }
     for (auto _ : state) {
         for (int i = 0; i < count; ++i) {
-            GProject& project = *set.lists.projects[static_cast<std::size_t>(i)];
-            if (project.kind == ProjectKind::RaceTrack) {
-                static_cast<GMapProject&>(project).camera.updateCamera(
-                    kFrameSeconds, false, false, false, false, false, false, false, false, false);
-            } else if (project.kind == ProjectKind::Vehicle) {
-                static_cast<G3DModelProject&>(project).view.updateOrbit(kFrameSeconds, false, false,
-                                                                        false, false, false);
-            }
-            const ViewportRect tile = tileRect(i, count);
-            project.drawPreview(kFrameSeconds, tile.left, tile.top + 1, tile.right, tile.bottom);
+            ViewportRect tile = tileRect(i, count);
+            tile.top += 1;
+            drawProjectPreview(*set.lists.projects[static_cast<std::size_t>(i)], kFrameSeconds,
+                               tile);
         }
         flushBatch();
         glFinish();

@@ -6,6 +6,8 @@
 #include "app/Settings.h"
 #include "platform/BaseFolder.h"
 #include "projects/ProjectPreview.h"
+#include "race/RaceRules.h"
+#include "track/GMapEditorWidget.h"
 #include "track/GMapProject.h"
 #include "ui/Drawing.h"
 #include "ui/Easing.h"
@@ -125,19 +127,46 @@ void GHomeScreenProjectSelectorWidget::startSlide(SelectorSlide kind, float dura
     slideDuration = duration;
 }
 
-ViewportRect GHomeScreenProjectSelectorWidget::editorViewRect(const GProject&) const {
-    // Until the editors exist, a project opens over the whole page.
+ViewportRect GHomeScreenProjectSelectorWidget::editorViewRect(const GProject& project) const {
+    // A track flies to where the editor's page on show draws it; a kind without its editor
+    // over the whole page.
+    if (project.kind == ProjectKind::RaceTrack) {
+        return application->trackEditor.trackViewRect();
+    }
     return innerRect;
 }
 
+int GHomeScreenProjectSelectorWidget::editorCameraMode(const GProject& project) const {
+    if (project.kind == ProjectKind::RaceTrack) {
+        return application->trackEditor.trackViewMode();
+    }
+    return kVehicleEditorCameraMode;
+}
+
 void GHomeScreenProjectSelectorWidget::startTransition(TransitionKind kind, GProject* project,
-                                                       int tile, const ViewportRect& from,
-                                                       const ViewportRect& to) {
+                                                       int tile, const ViewportRect& tileSide,
+                                                       const ViewportRect& editorSide) {
     transitionActive = true;
     transitionKind = kind;
     transitionProject = project;
     transitionTile = tile;
-    startViewTransition(*project, from, to);
+    const int editorMode = editorCameraMode(*project);
+    if (kind == TransitionKind::close) {
+        startViewTransition(*project, editorSide, editorMode, tileSide, kPreviewCameraMode);
+    } else {
+        startViewTransition(*project, tileSide, kPreviewCameraMode, editorSide, editorMode);
+    }
+}
+
+void GHomeScreenProjectSelectorWidget::prepareTrackEditor(GMapProject& track) {
+    GMapEditorWidget& editor = application->trackEditor;
+    editor.setProject(&track);
+    resetVehicles(track);
+    // The camera of the page the editor will show: the race camera on the race page.
+    track.viewMode = editor.trackViewMode();
+    track.camera.updateCamera(0.0f, false, false, false, false, false, false, false, false, false);
+    const ViewportRect& screen = application->screenRect;
+    editor.layout(screen.left, screen.top, screen.right, screen.bottom);
 }
 
 void GHomeScreenProjectSelectorWidget::startCloseTransition(int projectIndex) {
@@ -151,7 +180,7 @@ void GHomeScreenProjectSelectorWidget::startCloseTransition(int projectIndex) {
     if (tile < 0) {
         return;
     }
-    startTransition(TransitionKind::close, project, tile, editorViewRect(*project), tileRect(tile));
+    startTransition(TransitionKind::close, project, tile, tileRect(tile), editorViewRect(*project));
 }
 
 void GHomeScreenProjectSelectorWidget::startCreateTransition(int, GProject* project) {
@@ -174,6 +203,9 @@ bool GHomeScreenProjectSelectorWidget::pointerDown(int, int x, int y) {
         const int tile = grid.tileAt(x, y);
         if (tile >= 0) {
             GProject* project = grid.tiles[tile];
+            if (project->kind == ProjectKind::RaceTrack) {
+                prepareTrackEditor(static_cast<GMapProject&>(*project));
+            }
             startTransition(TransitionKind::open, project, tile, tileRect(tile),
                             editorViewRect(*project));
         }
@@ -285,8 +317,10 @@ void GHomeScreenProjectSelectorWidget::finishTransition() {
     transitionActive = false;
     GProject* project = transitionProject;
     transitionProject = nullptr;
+    const bool closing = transitionKind == TransitionKind::close;
+    finishViewTransition(*project, closing ? kPreviewCameraMode : editorCameraMode(*project));
     const int index = indexInList(application->projectLists, project);
-    if (index < 0 || transitionKind == TransitionKind::close) {
+    if (index < 0 || closing) {
         return;
     }
     application->openProject(index);

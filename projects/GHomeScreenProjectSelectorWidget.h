@@ -17,6 +17,7 @@
 #include "ui/QuadBatch.h"
 
 class GApplication;
+class GMapProject;
 class GProject;
 
 // The four page slides the selector plays.
@@ -37,6 +38,8 @@ enum class TransitionKind {
 class GHomeScreenProjectSelectorWidget : public GWidget {
 public:
     static constexpr int kColumnWidth = 180;
+    // The orbit camera a vehicle's editor shows it with.
+    static constexpr int kVehicleEditorCameraMode = 1;
 
     explicit GHomeScreenProjectSelectorWidget(GApplication& application);
 
@@ -82,10 +85,17 @@ public:
 private:
     // The grid's place when no slide runs.
     ViewportRect restingGridRect() const;
-    // The rectangle in which the editor of `project` will show it.
+    // The rectangle in which the editor of `project` will show it, and the camera mode it
+    // will show it with.
     ViewportRect editorViewRect(const GProject& project) const;
-    void startTransition(TransitionKind kind, GProject* project, int tile, const ViewportRect& from,
-                         const ViewportRect& to);
+    int editorCameraMode(const GProject& project) const;
+    // The project flies between its tile side and its editor side, into the editor or (close)
+    // out of it.
+    void startTransition(TransitionKind kind, GProject* project, int tile,
+                         const ViewportRect& tileSide, const ViewportRect& editorSide);
+    // An opened track: vehicles on the start, the camera of the editor's page, the editor
+    // laid out with it.
+    void prepareTrackEditor(GMapProject& track);
     void drawRecycleBinAlongside(float elapsed);
     void advanceTransition(float elapsed);
     void finishTransition();

@@ -82,10 +82,13 @@ TEST(EndToEnd, CreateDeleteRestoreAndEmptyWithScriptedInput) {
     // Geometry of the 960 x 540 screen: the new-track button at (102, 117), the tabs at
     // (880, 509) and (929, 509). With four tiles the manage grid is 2 x 2, tiles 0 and 1 along
     // the top; with two recycled projects the bin's grid is one column of two rows.
+    // The new track flies into its editor; the home button brings the selector back.
     const std::string script =
         "wait 2\n"
         "click 102 117\n"
-        "wait 3\n"
+        "wait 35\n"
+        "click 35 507\n"
+        "wait 35\n"
         "move 500 150\n" +
         shot("flow-1-selector.png") +
         "click 880 509\n"

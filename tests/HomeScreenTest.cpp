@@ -3,9 +3,11 @@
 #include "app/PointerModel.h"
 #include "app/Settings.h"
 #include "platform/BaseFolder.h"
+#include "support/AppDriver.h"
 #include "support/GLTestContext.h"
 #include "support/ProjectFixtures.h"
 #include "support/TempFolder.h"
+#include "track/GMapEditorWidget.h"
 #include "track/GMapProject.h"
 #include "ui/GIcon.h"
 #include "ui/ScreenMetrics.h"
@@ -14,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -25,7 +29,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-constexpr float kFrameSeconds = 0.02f;
 // Logical places on the 960 x 540 screen.
 constexpr int kHomeX = 35, kHomeY = 507;
 constexpr int kManageTabX = 880, kRecycleTabX = 929, kTabY = 509;
@@ -37,51 +40,13 @@ bool recordDocument(const std::string& target) {
     return true;
 }
 
-// The application in-process over a temporary base folder, driven through the same routing
-// functions as the window's input.
-struct HomeScreenFixture : ::testing::Test {
-    TempFolder base;
-    std::unique_ptr<GApplication> app;
-
-    void SetUp() override {
-        ensureGLContext();
-        setBaseFolder(base.path());
-        linkRuntimeIcons(base.path());
-        pointers().reset();
-        openedDocuments.clear();
-    }
-    void TearDown() override {
-        app.reset();
-        ScreenMetrics& metrics = screenMetrics();
-        metrics.windowWidth = 1920;
-        metrics.windowHeight = 1080;
-        setFullViewport();
-    }
+// The application in-process, recording the documents it would open.
+struct HomeScreenFixture : ::testing::Test, AppDriver {
+    void SetUp() override { openedDocuments.clear(); }
 
     void start() {
-        app = std::make_unique<GApplication>();
+        AppDriver::start();
         app->documentOpener = &recordDocument;
-        app->layout(0, 0, 1920, 1080);
-        frames(1);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            app->update(kFrameSeconds);
-            app->draw(kFrameSeconds);
-        }
-    }
-    void press(int x, int y) {
-        routePointerDown(*app, static_cast<float>(x), static_cast<float>(y));
-    }
-    void release(int x, int y) {
-        routePointerUp(*app, static_cast<float>(x), static_cast<float>(y));
-    }
-    void moveTo(int x, int y) { routeMouseMove(static_cast<float>(x), static_cast<float>(y)); }
-    void click(int x, int y) {
-        press(x, y);
-        frames(1);
-        release(x, y);
-        frames(1);
     }
     GHomeScreenWidget& home() { return app->homeScreen; }
     GHomeScreenProjectSelectorWidget& selector() { return app->homeScreen.projectSelector; }
@@ -366,56 +331,127 @@ TEST_F(HomeScreenFixture, DeletingMovesMarkedFoldersToTheBinAndTheListsMatchTheD
     EXPECT_TRUE(folderNames(base / "RecycleBin").empty());
 }
 
-TEST_F(HomeScreenFixture, CreatingATrackListsItSavesItAndKeepsTheHomeScreen) {
+TEST_F(HomeScreenFixture, ANewTrackFliesIntoItsEditorAndBackIntoItsTile) {
     makeFolders(base / "Projects", {"2017-03-04_00001_vehicle"});
     start();
     click(kNewTrackX, kNewTrackY);
-    frames(2);
     const auto& projects = app->projectLists.projects;
     ASSERT_EQ(projects.size(), 2u);
     EXPECT_EQ(app->currentProjectIndex, 1);
-    EXPECT_EQ(projects[1]->kind, ProjectKind::RaceTrack);
+    ASSERT_EQ(projects[1]->kind, ProjectKind::RaceTrack);
+    auto* track = static_cast<GMapProject*>(projects[1].get());
+    GMapEditorWidget& editor = app->trackEditor;
+
+    // It grows out of the button into the picture page's view, on the home screen.
     EXPECT_EQ(app->currentScreen, &home());
-    EXPECT_EQ(home().currentPage, &selector());
+    ASSERT_TRUE(selector().transitionActive);
+    EXPECT_EQ(selector().transitionKind, TransitionKind::create);
+    EXPECT_EQ(track->viewMode, TrackCamera::kTransition);
+    EXPECT_EQ(track->camera.fromRect,
+              (ViewportRect{kNewTrackX, kNewTrackY, kNewTrackX, kNewTrackY}));
+    EXPECT_EQ(track->camera.toRect, editor.picturePage.trackViewRect());
+    frames(35);
     EXPECT_FALSE(selector().transitionActive);
+    EXPECT_EQ(app->currentScreen, &editor);
+    EXPECT_EQ(editor.project, track);
+    EXPECT_EQ(editor.currentPage, &editor.picturePage);
     const fs::path folder = projects[1]->projectsPath;
     EXPECT_TRUE(fs::is_regular_file(folder / "metaData.mdt"));
     EXPECT_TRUE(fs::is_regular_file(folder / "landscapeThumbnail.png"));
     EXPECT_TRUE(fs::is_regular_file(folder / "landscape.png"));
-    EXPECT_EQ(selector().grid.count(), 2);
 
-    // A new vehicle the same way, with its own files.
+    // Home: the view shrinks back into the track's tile, and the tile previews again.
+    click(kHomeX, kHomeY);
+    EXPECT_EQ(app->currentScreen, &home());
+    ASSERT_TRUE(selector().transitionActive);
+    EXPECT_EQ(selector().transitionKind, TransitionKind::close);
+    EXPECT_EQ(track->camera.fromRect, editor.picturePage.trackViewRect());
+    EXPECT_EQ(track->camera.toRect, selector().tileRect(selector().grid.tileOf(track)));
+    frames(35);
+    EXPECT_FALSE(selector().transitionActive);
+    EXPECT_EQ(app->currentScreen, &home());
+    EXPECT_EQ(track->viewMode, TrackCamera::kPreview);
+
+    // A new vehicle flies out of its button too; without an editor of its own yet it ends on
+    // the home screen, with its files written.
     click(102, 219);
-    frames(2);
     ASSERT_EQ(projects.size(), 3u);
-    EXPECT_EQ(app->currentProjectIndex, 2);
     EXPECT_EQ(projects[2]->kind, ProjectKind::Vehicle);
+    EXPECT_TRUE(selector().transitionActive);
+    frames(35);
+    EXPECT_FALSE(selector().transitionActive);
+    EXPECT_EQ(app->currentScreen, &home());
     EXPECT_TRUE(fs::is_regular_file(projects[2]->projectsPath / "metaData.mdt"));
     EXPECT_TRUE(fs::is_regular_file(projects[2]->projectsPath / "thumbnail.png"));
 }
 
-TEST_F(HomeScreenFixture, PressingATileOpensNothingYetAndTheHomeScreenStays) {
-    makeFolders(base / "Projects", {"2017-03-04_00001"});
+TEST_F(HomeScreenFixture, PressingATrackTileOpensItWhereTheEditorShowsIt) {
+    makeFolders(base / "Projects", {"2017-03-04_00001", "2017-03-04_00002_vehicle"});
     start();
+    auto* track = static_cast<GMapProject*>(app->projectLists.projects[0].get());
+    GMapEditorWidget& editor = app->trackEditor;
     const ViewportRect tile = centreOf(selector().tileRect(0));
     press(tile.left, tile.top);
-    EXPECT_TRUE(selector().transitionActive);
+    ASSERT_TRUE(selector().transitionActive);
     EXPECT_EQ(selector().transitionKind, TransitionKind::open);
+    EXPECT_EQ(track->camera.fromRect, selector().tileRect(0));
+    EXPECT_EQ(track->camera.toRect, editor.trackViewRect());
     // The tab strip takes no press while the project moves.
     press(kRecycleTabX, kTabY);
     EXPECT_FALSE(selector().slideActive);
     release(tile.left, tile.top);
-    frames(2);
+    frames(35);
     EXPECT_FALSE(selector().transitionActive);
-    EXPECT_EQ(app->currentScreen, &home());
-    // Opening ends with the arrow cursor, whatever it opened.
-    app->openProject(0);
+    EXPECT_EQ(app->currentScreen, &editor);
+    EXPECT_EQ(editor.project, track);
+    EXPECT_TRUE(track->pictureLoaded);
     EXPECT_EQ(currentCursor, &uiSkin().cursorArrow);
+    frames(1);
+    EXPECT_EQ(track->viewMode, TrackCamera::kFly);
+
+    // A vehicle's tile flies out as well and, without an editor yet, ends on the home screen.
+    click(kHomeX, kHomeY);
+    frames(35);
+    const ViewportRect vehicleTile = centreOf(selector().tileRect(1));
+    click(vehicleTile.left, vehicleTile.top);
+    EXPECT_TRUE(selector().transitionActive);
+    frames(35);
+    EXPECT_FALSE(selector().transitionActive);
     EXPECT_EQ(app->currentScreen, &home());
     // Indices outside the list open nothing.
     app->openProject(5);
     app->openProject(-1);
     EXPECT_EQ(app->currentScreen, &home());
+}
+
+TEST_F(HomeScreenFixture, TilesPreviewLiveAndTurnFasterUnderTheMouse) {
+    makeFolders(base / "Projects", {"2017-03-04_00001", "2017-03-04_00002_vehicle"});
+    start();
+    auto* track = static_cast<GMapProject*>(app->projectLists.projects[0].get());
+    auto* vehicle = static_cast<G3DModelProject*>(app->projectLists.projects[1].get());
+    const ViewportRect trackTile = centreOf(selector().tileRect(0));
+    moveTo(trackTile.left, trackTile.top);
+    frames(1);
+    const float trackAngle = track->camera.turntableAngle;
+    const float vehicleAngle = vehicle->turntableAngle;
+    frames(1);
+    EXPECT_EQ(track->viewMode, TrackCamera::kPreview);
+    EXPECT_EQ(vehicle->cameraMode, 0);
+    // Under the mouse the track turns 0.004 a frame and stands a little nearer; the vehicle
+    // turns at its resting 1 radian per second.
+    EXPECT_NEAR(track->camera.turntableAngle - trackAngle, 0.004f, 1e-6f);
+    EXPECT_FLOAT_EQ(track->camera.turntableDistance, 2.49f);
+    // The turntable angle wraps at a full turn.
+    EXPECT_NEAR(
+        std::remainder(vehicle->turntableAngle - vehicleAngle, 2.0f * std::numbers::pi_v<float>),
+        0.02f, 1e-5f);
+    const ViewportRect vehicleTile = centreOf(selector().tileRect(1));
+    moveTo(vehicleTile.left, vehicleTile.top);
+    frames(1);
+    EXPECT_FLOAT_EQ(track->camera.turntableStep, 0.002f);
+    EXPECT_FLOAT_EQ(track->camera.driftSpeed, 0.2f);
+    EXPECT_FLOAT_EQ(vehicle->turntableSpeed, 1.8f);
+    EXPECT_FLOAT_EQ(vehicle->turntableRadius, 2.6f);
 }
 
 TEST_F(HomeScreenFixture, TheForefingerShowsOverTracksButNotOverVehicles) {

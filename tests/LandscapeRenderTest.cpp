@@ -379,6 +379,8 @@ TEST_F(LandscapeRenderTest, EveryViewLeavesTheGLStateAsItFoundIt) {
         glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
         glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
         quadBatch().mode = BatchMode::Smooth2D;
+        GLTexture atlasStandIn;
+        bindTexture(&atlasStandIn);
         GLint viewportBefore[4];
         glGetIntegerv(GL_VIEWPORT, viewportBefore);
 
@@ -406,6 +408,10 @@ TEST_F(LandscapeRenderTest, EveryViewLeavesTheGLStateAsItFoundIt) {
         glGetFloatv(GL_CURRENT_COLOR, colour);
         EXPECT_EQ(colour[0], 0.5f);
         EXPECT_EQ(quadBatch().mode, BatchMode::Smooth2D);
+        EXPECT_EQ(quadBatch().boundTexture, &atlasStandIn);
+        GLint boundName = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundName);
+        EXPECT_EQ(static_cast<GLuint>(boundName), atlasStandIn.name);
         EXPECT_EQ(quadBatch().triangleCount, 0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
@@ -433,4 +439,24 @@ TEST_F(LandscapeRenderTest, FlyViewShowsGroundWithoutHolesWhereTheFogLetsItThrou
         }
     }
     ASSERT_TRUE(saveScreenshot("render", "track_fly_repeating"));
+}
+
+TEST_F(LandscapeRenderTest, OnlyARaceViewCountsTheCheckpoints) {
+    for (const int entry : {1, 2}) {
+        RoutePoint& point = track->route[static_cast<std::size_t>(entry)];
+        point.active = true;
+        point.x = 0.5f;
+        point.z = 0.3f * static_cast<float>(entry);
+    }
+    VehicleState& a = track->vehicleStates[0];
+    a.position[0] = 0.5f;
+    a.position[2] = 0.3f;
+    for (const int mode : {TrackCamera::kPreview, TrackCamera::kFly}) {
+        useMode(mode);
+        draw({});
+        EXPECT_EQ(a.nextCheckpoint, 1) << "mode " << mode;
+    }
+    track->viewMode = TrackCamera::kRace;
+    draw({});
+    EXPECT_EQ(a.nextCheckpoint, 2);
 }

@@ -1,6 +1,7 @@
 #include "gfx/PictureFiles.h"
 #include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
+#include "support/PictureFixtures.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,35 +16,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes encodeJpeg(const Bytes& pixels, int width, int height, int pixelFormat, int subsampling) {
-    tjhandle handle = tjInitCompress();
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    const int result = tjCompress2(handle, pixels.data(), width, 0, height, pixelFormat, &jpeg,
-                                   &size, subsampling, 100, 0);
-    Bytes bytes;
-    if (result == 0) {
-        bytes.assign(jpeg, jpeg + size);
-    }
-    tjFree(jpeg);
-    tjDestroy(handle);
-    return bytes;
-}
-
-Bytes encodePng(const Bytes& rgba, int width, int height) {
-    Bytes png;
-    lodepng::encode(png, rgba, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    return png;
-}
-
-void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string readText(const std::filesystem::path& path) {
     std::ifstream file(path);
@@ -75,19 +47,6 @@ public:
 
 private:
     int previous;
-};
-
-class PathGuard {
-public:
-    explicit PathGuard(const std::string& path) {
-        const char* old = std::getenv("PATH");
-        previous = old != nullptr ? old : "";
-        setenv("PATH", path.c_str(), 1);
-    }
-    ~PathGuard() { setenv("PATH", previous.c_str(), 1); }
-
-private:
-    std::string previous;
 };
 
 } // namespace

@@ -256,3 +256,37 @@ TEST_F(TrackCameraTest, ModelTransformTurnsYawThenPitchThenRollThenFlip) {
         }
     }
 }
+
+TEST_F(TrackCameraTest, RaceModeDrivesAWithTheFirstFourKeysAndBWithTheSecondFour) {
+    track->viewMode = TrackCamera::kRace;
+    VehicleState& a = track->vehicleStates[0];
+    VehicleState& b = track->vehicleStates[1];
+    const struct {
+        bool firstSet; // the accelerator and left steering of A's keys, else of B's
+    } cases[] = {{true}, {false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstSet ? "first four keys" : "second four keys");
+        a = VehicleState{};
+        b = VehicleState{};
+        a.track = track.get();
+        b.track = track.get();
+        for (int frame = 0; frame < 10; ++frame) {
+            track->camera.updateCamera(0.02f, true, c.firstSet, false, c.firstSet, false,
+                                       !c.firstSet, false, !c.firstSet, false);
+        }
+        VehicleState& driven = c.firstSet ? a : b;
+        VehicleState& idle = c.firstSet ? b : a;
+        EXPECT_GT(driven.speed, 0.0f);
+        EXPECT_GT(driven.turnRate, 0.0f);
+        EXPECT_EQ(idle.speed, 0.0f);
+        EXPECT_EQ(idle.turnRate, 0.0f);
+        // The step places each camera behind its vehicle.
+        EXPECT_FLOAT_EQ(driven.target[0], driven.position[0]);
+        EXPECT_FLOAT_EQ(idle.target[2], idle.position[2]);
+    }
+    // With the keys disabled the held keys change no speed: B keeps its speed, A stays still.
+    const float speed = b.speed;
+    track->camera.updateCamera(0.02f, false, true, false, true, false, true, false, true, false);
+    EXPECT_FLOAT_EQ(b.speed, speed);
+    EXPECT_EQ(a.speed, 0.0f);
+}

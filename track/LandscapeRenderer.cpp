@@ -1,6 +1,7 @@
 #include "track/LandscapeRenderer.h"
 
 #include "projects/ProjectLists.h"
+#include "race/RaceRules.h"
 #include "race/VehicleState.h"
 #include "track/GHeightGrid.h"
 #include "track/GMapProject.h"
@@ -88,7 +89,10 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
     GMapProject& t = *track;
     TrackCamera& camera = t.camera;
     const VehicleState& viewer = t.vehicleStates[player == 1 ? 1 : 0];
-    // In a race the checkpoint and lap counting of the race rules runs here first, once per view.
+    // In a race the checkpoints and laps are counted here, once per view.
+    if (t.viewMode == TrackCamera::kRace) {
+        advanceCheckpoints(t);
+    }
 
     const RenderStateGuard guard;
     camera.setFog();

@@ -2,6 +2,7 @@
 
 #include "gfx/CameraMath.h"
 #include "race/VehicleState.h"
+#include "race/VehicleStep.h"
 #include "track/GMapProject.h"
 
 #include <GL/glew.h>
@@ -138,9 +139,10 @@ void TrackCamera::updateCamera(float dt, bool enabled, bool left, bool right, bo
     }
 }
 
-void TrackCamera::stepVehicles(float, bool, bool, bool, bool, bool, bool, bool, bool, bool) {
-    // The race's vehicle step plugs in here (A with the first four keys, B with the second
-    // four); until then the vehicles and their cameras stay where they are.
+void TrackCamera::stepVehicles(float dt, bool enabled, bool left, bool right, bool up, bool down,
+                               bool left2, bool right2, bool up2, bool down2) {
+    vehicleStep(track->vehicleStates[0], dt, enabled, left, right, up, down);
+    vehicleStep(track->vehicleStates[1], dt, enabled, left2, right2, up2, down2);
 }
 
 void TrackCamera::setView(int tileX, int tileZ, const VehicleState& vehicle) {

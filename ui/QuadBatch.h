@@ -36,6 +36,8 @@ struct ViewportRect {
     int top = 0;
     int right = 0;
     int bottom = 0;
+
+    bool operator==(const ViewportRect&) const = default;
 };
 
 class QuadBatch {

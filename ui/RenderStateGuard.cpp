@@ -23,6 +23,7 @@ RenderStateGuard::RenderStateGuard() {
     batchProjection = batch.projection;
     batchViewport = batch.viewport;
     batchMode = batch.mode;
+    batchTexture = batch.boundTexture;
 
     depthTest = glIsEnabled(GL_DEPTH_TEST);
     blend = glIsEnabled(GL_BLEND);
@@ -54,6 +55,7 @@ RenderStateGuard::~RenderStateGuard() {
     batch.modelView = batchModelView;
     batch.projection = batchProjection;
     batch.viewport = batchViewport;
+    bindTexture(batchTexture);
 
     setEnabled(GL_DEPTH_TEST, depthTest);
     setEnabled(GL_BLEND, blend);

@@ -8,7 +8,9 @@
 // Rules:
 //   - Make one at the start of a 3D draw, before anything is changed; it flushes what the batch
 //     holds first, so that earlier drawing is done with the state it was added under.
-//   - The bound texture is the batch's own business and is not put back.
+//   - The batch's bound texture comes back as well, so that the plain-colour rectangles drawn
+//     after a view sample the white texel of the atlas they were meant for, not a corner of the
+//     view's picture.
 
 #include "gfx/Matrix4.h"
 #include "ui/QuadBatch.h"
@@ -44,6 +46,7 @@ private:
     Matrix4 batchProjection;
     ViewportRect batchViewport; // logical rectangle of the batch's 2D projection
     BatchMode batchMode = BatchMode::Sharp2D;
+    GLTexture* batchTexture = nullptr; // the batch's bound texture
 };
 
 // Clears the rectangle (logical units) of the window to opaque white, colour and depth, by

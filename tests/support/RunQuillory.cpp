@@ -4,12 +4,13 @@
 
 #include <fstream>
 
-QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::string& script) {
+QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::string& script,
+                              double fixedDt) {
     const std::filesystem::path scriptFile = folder / "script.txt";
     std::ofstream(scriptFile) << script;
     const ProgramResult result =
         runProgram({QUILLORY_EXECUTABLE, "--base-folder", folder.string(), "--script",
-                    scriptFile.string(), "--fixed-dt", "0.02"});
+                    scriptFile.string(), "--fixed-dt", std::to_string(fixedDt)});
     return {result.started ? result.exitCode : -1};
 }
 

@@ -11,8 +11,9 @@ struct QuilloryRun {
 };
 
 // Writes `script` to a file in `folder` and runs quillory on it with `folder` as the base
-// folder and a fixed dt of 0.02 s.
-QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::string& script);
+// folder and every frame `fixedDt` seconds long.
+QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::string& script,
+                              double fixedDt = 0.02);
 
 // A screenshot written by a script, decoded top row first.
 DecodedPicture loadScreenshot(const std::filesystem::path& path);

@@ -1,0 +1,129 @@
+#pragma once
+// The race, on the track editor's race tab: one or two players drive over the landscape they
+// drew, with one keyboard, each in a view of their own (two views side by side in a
+// two-player race). Below the views lie each player's lap labels and lap-time bars; inside
+// them the key hints, "WINNER" and "LOSER", the positions, the lap counts and "Record Set".
+//
+// A race starts with a countdown ("3", "2", "1", "GO"): laps, lap times and the result are
+// cleared when "GO" shows, and the vehicles answer their keys from then on.
+//
+// Entering and leaving the tab animate the track's camera between the editor's page and the
+// race view; while that runs only the animation is drawn, and when it ends the race begins
+// (entering) or the editor shows the chosen page (leaving).
+//
+// Built once with the editor. The track changes through lookUpVehicles; the countdown, the
+// result and the tab transition belong to the race on show.
+
+#include "race/RaceCountdown.h"
+#include "race/RaceResult.h"
+#include "race/SplitState.h"
+#include "ui/Colour.h"
+#include "ui/GProgressBarWidget.h"
+#include "ui/GWidget.h"
+#include "ui/QuadBatch.h"
+
+#include <array>
+
+class BitmapFont;
+class GApplication;
+class GIcon;
+class GMapEditorWidget;
+class GMapProject;
+
+// One line of writing inside a race view: its right end at x and its top at y.
+struct RaceText {
+    std::array<char, 16> text{};
+    int x = 0;
+    int y = 0;
+    const BitmapFont* font = nullptr;
+    Colour colour;
+};
+
+// The writing of one frame: at most a position, a lap count and "Record Set" per player.
+struct RaceTexts {
+    static constexpr int kCapacity = 6;
+    std::array<RaceText, kCapacity> lines;
+    int count = 0;
+};
+
+class GMapPlayWidget : public GWidget {
+public:
+    static constexpr float kRecordDisplayTime = 7.0f; // seconds "Record Set" fades over
+    static constexpr float kTabTransitionSeconds = 0.6f;
+
+    // What happens when the tab transition ends.
+    enum class TabTransitionAction {
+        enterRace = 2, // the race was entered: the buildings' models are made ready
+        leaveRace = 3, // the race was left: the editor shows nextTab
+    };
+
+    GMapPlayWidget(GApplication& application, GMapEditorWidget& editor);
+
+    void layout(int l, int t, int r, int b) override;
+    void draw(float elapsed) override;
+    bool pointerDown(int, int, int) override { return true; }
+    bool pointerUp(int, int, int) override { return true; }
+
+    // Takes the track: the players' vehicles are found in the project list, and the views are
+    // one or two as the track's onePlayer says.
+    void lookUpVehicles(GMapProject* raceTrack);
+    // A new race: the vehicles back on the start and the countdown from "3".
+    void startRace();
+    // The race tab was entered from a page that showed the track in `from`: a new race, and the
+    // camera flies from the editor's camera into player A's view.
+    void enterRace(const ViewportRect& from);
+    // Another tab was chosen: the camera flies from A's view back to the editor's camera in `to`,
+    // and then the editor shows `tab`.
+    void leaveRace(int tab, const ViewportRect& to);
+    // Ends a tab transition at once, as if it had run its course (the editor takes another
+    // track). A race being left hands over to its next tab.
+    void settleTabTransition();
+    // Moves "Record Set" on by dt seconds, clearing it after its display time.
+    void advanceRecordDisplay(float dt);
+    // The writing the views show now.
+    void collectRaceTexts(RaceTexts& texts) const;
+
+    // Where one player's lap labels and bars lie below the views, clear of the home button
+    // and the editor's tab bar.
+    struct LapDisplay {
+        int labelsRight = 0; // the labels' right edge
+        int barsLeft = 0;
+        int barsRight = 0;
+    };
+    LapDisplay lapDisplayOf(int player) const;
+
+    GApplication* application;
+    GMapEditorWidget* editor;
+    GMapProject* track = nullptr;
+    // A's current, previous and best lap, then B's.
+    std::array<GProgressBarWidget, 6> lapBars;
+    const GIcon* currentLapIcon = nullptr;    // "currentLap"
+    const GIcon* previousLapIcon = nullptr;   // "previousLap"
+    const GIcon* bestLapIcon = nullptr;       // "bestLap"
+    const GIcon* keysLeftRightIcon = nullptr; // "player1KeysLeftRight": Z and X
+    const GIcon* keysUpDownIcon = nullptr;    // "player1KeysUpDown": F and C
+    const GIcon* arrowKeysIcon = nullptr;     // "player2Keys": the arrow keys
+    float recordDisplayTime = kRecordDisplayTime;
+    SplitState splitState = SplitState::single;
+    ViewportRect innerRect; // the page inset by 6, 6, 6 and 4
+    ViewportRect viewA;     // player A's view
+    ViewportRect viewB;     // player B's view, in a two-player race
+    RaceResult result;      // raceFinished, winner, leader
+    RaceCountdown countdown;
+    bool tabTransitionActive = false;
+    TabTransitionAction tabTransitionAction = TabTransitionAction::enterRace;
+    int nextTab = 0; // the editor's tab to show when leaving ends
+
+private:
+    // The tab transition's frame; true when it has ended and the race is drawn as well.
+    bool drawTabTransition(float elapsed);
+    // The flight is over: a race being left hands over to its next tab.
+    void endTabTransition();
+    void driveVehicles(float elapsed);
+    void drawLapLabels() const;
+    void drawLapBars();
+    void drawKeyHints() const;
+    void drawCountdown() const;
+    bool twoPlayers() const { return splitState != SplitState::single; }
+    const ViewportRect& viewOf(int player) const { return player == 1 ? viewB : viewA; }
+};

@@ -1,0 +1,94 @@
+#include "support/PictureFixtures.h"
+
+#include <lodepng.h>
+#include <turbojpeg.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+Bytes encodeJpeg(const Bytes& pixels, int width, int height, int pixelFormat, int subsampling) {
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    const int result = tjCompress2(handle, pixels.data(), width, 0, height, pixelFormat, &jpeg,
+                                   &size, subsampling, 100, 0);
+    Bytes bytes;
+    if (result == 0) {
+        bytes.assign(jpeg, jpeg + size);
+    }
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return bytes;
+}
+
+Bytes encodePng(const Bytes& rgba, int width, int height) {
+    Bytes png;
+    lodepng::encode(png, rgba, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    return png;
+}
+
+void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes photoLikePicture(int width, int height) {
+    Bytes pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(width);
+            const float v = static_cast<float>(y) / static_cast<float>(height);
+            const float pattern = 0.5f + 0.5f * std::sin(0.37f * static_cast<float>(x)) *
+                                             std::cos(0.23f * static_cast<float>(y));
+            pixels.push_back(static_cast<std::uint8_t>(60.0f + 160.0f * u));
+            pixels.push_back(static_cast<std::uint8_t>(50.0f + 120.0f * v + 60.0f * pattern));
+            pixels.push_back(static_cast<std::uint8_t>(200.0f - 150.0f * u * v));
+        }
+    }
+    return pixels;
+}
+
+PathGuard::PathGuard(const std::string& path) {
+    const char* old = std::getenv("PATH");
+    previous = old != nullptr ? old : "";
+    setenv("PATH", path.c_str(), 1);
+}
+
+PathGuard::~PathGuard() {
+    setenv("PATH", previous.c_str(), 1);
+}
+
+void writeChooserStub(const std::filesystem::path& folder,
+                      const std::vector<std::string>& answers) {
+    const std::filesystem::path list = folder / "chooser-answers.txt";
+    const std::filesystem::path counter = folder / "chooser-calls.txt";
+    {
+        std::ofstream file(list, std::ios::trunc);
+        for (const std::string& answer : answers) {
+            file << answer << '\n';
+        }
+    }
+    std::filesystem::remove(counter);
+    // Shell built-ins only: PATH may hold nothing but this folder.
+    const std::filesystem::path stub = folder / "zenity";
+    {
+        std::ofstream script(stub, std::ios::trunc);
+        script << "#!/bin/sh\n"
+               << "calls=0\n"
+               << "if [ -f '" << counter.string() << "' ]; then read calls < '" << counter.string()
+               << "'; fi\n"
+               << "echo $((calls + 1)) > '" << counter.string() << "'\n"
+               << "index=0\n"
+               << "chosen=\n"
+               << "while read -r line; do\n"
+               << "  if [ \"$index\" -eq \"$calls\" ]; then chosen=$line; fi\n"
+               << "  index=$((index + 1))\n"
+               << "done < '" << list.string() << "'\n"
+               << "if [ -z \"$chosen\" ]; then exit 1; fi\n"
+               << "printf '%s\\n' \"$chosen\"\n";
+    }
+    std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The track editor's picture page: a live 3D view of the track, and on the right a narrow
+// panel with the zoom slider, the tile-mode toggle and the button that loads a new track
+// picture. Loading a picture only replaces the landscape's texture (heights and road mask stay);
+// a packed track picture brings back a whole track with its vehicles instead.
+//
+// Panel, top to bottom: the zoom slider, then near the bottom the tile-mode toggle just above
+// the load button, both where a child looks for "what is my track made of".
+//
+// Built once with the editor; its only state of its own is the slider drag, everything else is
+// read from the project every frame, so a change of project needs no reset.
+
+#include "track/TrackZoomSlider.h"
+#include "ui/GIconButtonWidget.h"
+#include "ui/GWidget.h"
+#include "ui/QuadBatch.h"
+
+#include <optional>
+#include <string>
+
+class GApplication;
+class GMapProject;
+
+class GMapImageWidget : public GWidget {
+public:
+    static constexpr int kPanelWidth = 250;
+    static constexpr int kMargin = 6;
+    static constexpr int kBottomMargin = 4;
+    static constexpr int kLoadButtonInset = 30; // from the panel's left and bottom
+    static constexpr int kToggleGap = 12;       // between the toggle and the load button
+
+    explicit GMapImageWidget(GApplication& application);
+
+    void setProject(GMapProject* track) { project = track; }
+    void layout(int l, int t, int r, int b) override;
+    void draw(float elapsed) override;
+    bool pointerDown(int pointer, int x, int y) override;
+    bool pointerUp(int pointer, int x, int y) override;
+
+    // Where the page shows the track: the view less the panel.
+    ViewportRect trackViewRect() const;
+    // The landscape repeats, or stops repeating; the track is saved.
+    void switchTileMode();
+    // Asks for a picture with the open dialog and imports it.
+    void loadPicture();
+    // Imports the chosen picture (none when the dialog was cancelled), then rewrites the
+    // picture, thumbnail and track files from what the track now holds. False when nothing was
+    // loaded: the landscape is then as it was.
+    bool importPicture(const std::optional<std::string>& path);
+
+    GApplication* application;
+    GMapProject* project = nullptr; // the track being edited
+    GIconButtonWidget loadButton;   // "LoadTrackGraphic"
+    GIconButtonWidget tileToggle;   // "SingleTile", or "RepeatingTile" while the landscape repeats
+    TrackZoomSlider zoom;           // zoomSlider, zoomDragging, zoomPointer, zoomMin, zoomMax
+    ViewportRect viewRect;          // the 3D view, the panel included
+    ViewportRect panelRect;         // the side panel, 250 wide
+};

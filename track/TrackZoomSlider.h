@@ -1,0 +1,46 @@
+#pragma once
+// The zoom slider of the track pages: a horizontal "magnify" slider whose knob sets how far the
+// editor's camera stands from the landscape (the fly distance over a repeating landscape, the
+// orbit distance over a single one). Left is far, right is near. The page owns one, lays it
+// out, passes it its presses and releases, and calls follow() and show() every frame.
+//
+// Rules:
+//   - The range is 0.45 k ... 0.9 k, k = 1 for a repeating landscape and 3 for a single one;
+//     it follows the tile mode every frame.
+//   - While a pointer drags the knob the distance follows that pointer's x, clamped to the
+//     range.
+
+#include "ui/GSliderBarWidget.h"
+
+class GMapProject;
+
+class TrackZoomSlider {
+public:
+    static constexpr float kNearFactor = 0.45f;
+    static constexpr float kFarFactor = 0.9f;
+    static constexpr float kSingleTileScale = 3.0f;
+
+    // The slider from (left, top) to bottom, as wide as its track picture plus its margins.
+    void layout(int left, int top, int bottom);
+    // Starts a drag when the press lies on the slider, and applies it at once.
+    bool pointerDown(GMapProject& track, int pointer, int x, int y);
+    // Ends the drag of that pointer.
+    void pointerUp(int pointer);
+    // The range of the track's tile mode, and the dragged distance.
+    void follow(GMapProject& track);
+    // The knob at the camera's current distance.
+    void show(const GMapProject& track);
+    void draw(float elapsed) { zoomSlider.draw(elapsed); }
+    bool contains(int x, int y) const { return zoomSlider.containsPoint(x, y); }
+    int bottom() const { return zoomSlider.bottom; }
+
+    GSliderBarWidget zoomSlider;
+    bool zoomDragging = false;   // a pointer holds the knob ...
+    int zoomPointer = 0;         // ... and this is the one
+    float zoomMin = kNearFactor; // landscape units, at the right end
+    float zoomMax = kFarFactor;  // at the left end
+
+private:
+    void useRange(const GMapProject& track);
+    static float& distance(GMapProject& track);
+};
