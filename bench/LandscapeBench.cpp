@@ -4,7 +4,8 @@
 //     triangles), each drawn live into its tile as the home screen does (drawProjectPreview);
 //   - one editor view of a repeating track with every overlay on.
 // Each frame ends with glFinish, so that the time includes the rasterising the renderer does on
-// its own threads; the real time is the frame's cost.
+// its own threads; the real time is the frame's cost, and process_cpu_ms the CPU it takes on all
+// threads.
 
 #include "gfx/GLTexture.h"
 #include "platform/BaseFolder.h"
@@ -13,6 +14,7 @@
 #include "projects/ProjectLists.h"
 #include "projects/ProjectPreview.h"
 #include "support/BenchWindow.h"
+#include "support/ProcessCpuTime.h"
 #include "track/GMapProject.h"
 #include "ui/QuadBatch.h"
 #include "vehicle/G3DModelProject.h"
@@ -196,6 +198,7 @@ void BM_HomeScreenTiles(benchmark::State& state) {
     for (const std::unique_ptr<GProject>& project : set.lists.projects) {
         setPreviewHovered(*project, false);
     }
+    const ProcessCpuCounter cpu(state);
     for (auto _ : state) {
         for (int i = 0; i < count; ++i) {
             ViewportRect tile = tileRect(i, count);
@@ -241,6 +244,7 @@ void BM_EditorLandscapeEverythingOn(benchmark::State& state) {
     everything.showMask = true;
     everything.showRouteRings = true;
     everything.highlightBuildings = true;
+    const ProcessCpuCounter cpu(state);
     for (auto _ : state) {
         track->camera.updateCamera(kFrameSeconds, true, false, false, true, false, false, false,
                                    false, false);
