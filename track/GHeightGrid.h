@@ -31,6 +31,8 @@ public:
     static constexpr int kCells = 64;
     static constexpr float kDefaultMinHeight = -0.25f;
     static constexpr float kDefaultMaxHeight = 0.35f;
+    // The largest source-rectangle edge a stored grid may have, in texture pixels.
+    static constexpr std::int32_t kMaxSourceEdge = 65536;
 
     explicit GHeightGrid(bool colourRamp);
 
@@ -57,8 +59,9 @@ public:
     GridPick pick(Vec3 origin, Vec3 direction) const;
 
     void write(ProjectStream& stream) const;
-    // Reads a grid written by write(). A grid that is not 65 x 65 vertices, or a stream that
-    // ends early, fails the stream and leaves this grid as it was.
+    // Reads a grid written by write(). A grid that is not 65 x 65 vertices, a source rectangle
+    // with an edge outside 0..kMaxSourceEdge, or a stream that ends early, fails the stream and
+    // leaves this grid as it was.
     bool read(ProjectStream& stream);
 
     // The height of vertex (j, i) with the indices wrapped or, without wrap, 0 outside.
