@@ -28,7 +28,13 @@ struct GridPick {
 
 class GHeightGrid : public HeightField {
 public:
+#ifdef QUILLORY_FUZZ_LIMITS
+    // Fuzzing builds use smaller grids, so that a track stream is a few hundred bytes instead of
+    // 50 KB and the fuzzer spends its time on the readers' checks, which are the same code.
+    static constexpr int kCells = 4;
+#else
     static constexpr int kCells = 64;
+#endif
     static constexpr float kDefaultMinHeight = -0.25f;
     static constexpr float kDefaultMaxHeight = 0.35f;
     // The largest source-rectangle edge a stored grid may have, in texture pixels.

@@ -18,8 +18,15 @@ struct AttachmentSlot {
 };
 
 struct VehicleBody {
+#ifdef QUILLORY_FUZZ_LIMITS
+    // Fuzzing builds give a model less room, so that making one costs little and the fuzzer
+    // spends its time on the reader's checks, which are the same code.
+    static constexpr std::int32_t kMaxVertices = 1024;
+    static constexpr std::int32_t kMaxTriangles = 1024;
+#else
     static constexpr std::int32_t kMaxVertices = 65536;  // indices are 16 bits
     static constexpr std::int32_t kMaxTriangles = 65536; // per group
+#endif
     static constexpr std::int32_t kMaxGroups = 256;      // the editors make one
     // Triangle capacity of all groups together; every group's index array is allocated whole.
     static constexpr std::int64_t kMaxTotalTriangles = 4 * kMaxTriangles;
