@@ -78,9 +78,9 @@ Cursor makeCursor(const std::string& atlasName, const std::string& iconName, int
     cursor.icon = findIcon(atlasName, iconName);
     cursor.hotspotX = hotX * k;
     cursor.hotspotY = hotY * k;
-    const ImageAtlas* atlas = findAtlas(atlasName);
+    ImageAtlas* atlas = findAtlas(atlasName);
     CursorBitmap bitmap;
-    if (cursor.icon != nullptr && atlas != nullptr &&
+    if (cursor.icon != nullptr && atlas != nullptr && ensureAtlasPixels(*atlas) &&
         makeCursorBitmap(*atlas, *cursor.icon, cursor.hotspotX, cursor.hotspotY, bitmap)) {
         cursor.handle = createColourCursor(bitmap.bgra.data(), bitmap.width, bitmap.height,
                                            bitmap.hotX, bitmap.hotY);

@@ -2,10 +2,9 @@
 // that draws them (finished on the card), as a screen's frame does.
 
 #include "gfx/GLTexture.h"
-#include "platform/PlatformWindow.h"
+#include "support/BenchWindow.h"
 #include "ui/Drawing.h"
 #include "ui/QuadBatch.h"
-#include "ui/ScreenMetrics.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -15,42 +14,21 @@
 
 namespace {
 
-constexpr int kAtlasSide = 64;     // texels of the benchmark's atlas
-constexpr int kLogicalWidth = 960; // the 1920 x 1080 window under pixel doubling
-constexpr int kLogicalHeight = 540;
-
-// One hidden window with its GL context for the whole run.
-bool openContext() {
-    static PlatformWindow* window = nullptr;
-    static bool opened = false;
-    if (window == nullptr) {
-        window = new PlatformWindow;
-        opened = window->open("Quillory benchmark", 1920, 1080, true);
-        ScreenMetrics& metrics = screenMetrics();
-        metrics.pixelDoubling = true;
-        metrics.windowWidth = 1920;
-        metrics.windowHeight = 1080;
-        if (opened) {
-            glDisable(GL_DEPTH_TEST);
-            setFullViewport();
-        }
-    }
-    return opened;
-}
+constexpr int kAtlasSide = 64; // texels of the benchmark's atlas
 
 // Quads of `side` logical units spread over the screen, all from one atlas, as a screen of icons
 // and text draws them.
 void addQuads(GLTexture& atlas, int count, int side) {
     for (int i = 0; i < count; ++i) {
-        const int x = (i * 37) % (kLogicalWidth - side);
-        const int y = (i * 23) % (kLogicalHeight - side);
+        const int x = (i * 37) % (kBenchLogicalWidth - side);
+        const int y = (i * 23) % (kBenchLogicalHeight - side);
         drawQuad(&atlas, 0, 0, kAtlasSide / 4, kAtlasSide / 4, x, y, x + side, y + side, kAtlasSide,
                  kAtlasSide, {255, 255, 255, i % 128});
     }
 }
 
 void BM_DrawQuadOnly(benchmark::State& state) {
-    if (!openContext()) {
+    if (!openBenchWindow()) {
         state.SkipWithError("no GL context");
         return;
     }
@@ -67,7 +45,7 @@ void BM_DrawQuadOnly(benchmark::State& state) {
 }
 
 void BM_DrawQuadAndFlush(benchmark::State& state) {
-    if (!openContext()) {
+    if (!openBenchWindow()) {
         state.SkipWithError("no GL context");
         return;
     }

@@ -37,6 +37,41 @@ Matrix4 rotationY(float angle) {
     return m;
 }
 
+Matrix4 rotationX(float angle) {
+    Matrix4 m;
+    const float c = scalar::cosf(angle);
+    const float s = scalar::sinf(angle);
+    m[0] = 1.0f;
+    m[5] = c;
+    m[6] = s;
+    m[9] = -s;
+    m[10] = c;
+    m[15] = 1.0f;
+    return m;
+}
+
+Matrix4 rotationZ(float angle) {
+    Matrix4 m;
+    const float c = scalar::cosf(angle);
+    const float s = scalar::sinf(angle);
+    m[0] = c;
+    m[1] = s;
+    m[4] = -s;
+    m[5] = c;
+    m[10] = 1.0f;
+    m[15] = 1.0f;
+    return m;
+}
+
+Matrix4 scaling(float s) {
+    Matrix4 m;
+    m[0] = s;
+    m[5] = s;
+    m[10] = s;
+    m[15] = 1.0f;
+    return m;
+}
+
 void multiply(Matrix4& out, const Matrix4& a, const Matrix4& b) {
     Matrix4 result;
     for (int column = 0; column < 4; ++column) {

@@ -24,8 +24,12 @@ struct GLViewport {
 void setIdentity(Matrix4& m);
 Matrix4 identityMatrix();
 Matrix4 translation(Vec3 v);
-// Right-handed rotation about the y axis.
+// Right-handed rotations about the x, y and z axes (angles in radians), as glRotate makes them.
+Matrix4 rotationX(float angle);
 Matrix4 rotationY(float angle);
+Matrix4 rotationZ(float angle);
+// Uniform scaling by s.
+Matrix4 scaling(float s);
 // a x b: the matrix that applies b first, then a.
 Matrix4 multiply(const Matrix4& a, const Matrix4& b);
 void multiply(Matrix4& out, const Matrix4& a, const Matrix4& b);

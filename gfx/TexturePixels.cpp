@@ -23,11 +23,8 @@ bool savePixelCopy(const GLTexture& texture, const std::filesystem::path& path) 
 }
 
 void uploadAtlasPicture(GLTexture& texture, const char* atlasName) {
-    const ImageAtlas* atlas = findAtlas(atlasName);
-    if (atlas != nullptr && atlas->bytesPerPixel == 4 && atlas->imageWidth > 0 &&
-        atlas->imageHeight > 0 &&
-        atlas->pixels.size() >=
-            static_cast<std::size_t>(atlas->imageWidth) * atlas->imageHeight * 4) {
+    ImageAtlas* atlas = findAtlas(atlasName);
+    if (atlas != nullptr && atlas->bytesPerPixel == 4 && ensureAtlasPixels(*atlas)) {
         texture.upload(atlas->imageWidth, atlas->imageHeight, 4, atlas->pixels.data(), false, true,
                        false, false);
         return;

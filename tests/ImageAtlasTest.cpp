@@ -236,3 +236,20 @@ TEST_F(ImageAtlasTest, AtlasInAReadOnlyFolderStillLoads) {
     EXPECT_EQ(atlas.pixels.size(), 64u * 64 * 4);
     EXPECT_EQ(atlas.pixels[(5 * 64 + 7) * 4], 3); // hi (7, 5) is low-res (3, 2)
 }
+
+TEST(ImageAtlasCache, ReleasesPixelsAndReadsThemAgainOnRequest) {
+    ensureGLContext();
+    setBaseFolder(QUILLORY_RUNTIME_DIR);
+    ImageAtlas* buttons = findAtlas("Marrowby2_RGBA");
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_TRUE(buttons->pixels.empty());
+    EXPECT_NE(findIcon("Marrowby2_RGBA", "newRaceTrack"), nullptr);
+    ASSERT_TRUE(ensureAtlasPixels(*buttons));
+    ASSERT_EQ(buttons->pixels.size(),
+              static_cast<std::size_t>(buttons->imageWidth) * buttons->imageHeight * 4);
+    // Plain-colour rectangles sample the opaque white pixel at the origin.
+    EXPECT_EQ(buttons->pixels[3], 255);
+
+    ImageAtlas missing;
+    EXPECT_FALSE(ensureAtlasPixels(missing));
+}

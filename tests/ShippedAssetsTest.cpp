@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <tuple>
 
 namespace {
 
@@ -21,6 +25,20 @@ protected:
     void SetUp() override {
         ensureGLContext();
         setBaseFolder(QUILLORY_RUNTIME_DIR);
+    }
+
+    // The atlas as loaded from the runtime folder, with its pixels (the program's own cache
+    // keeps them only for the atlases it reads later).
+    static const ImageAtlas& shippedAtlas(const std::string& name) {
+        static std::map<std::string, std::unique_ptr<ImageAtlas>> loaded;
+        std::unique_ptr<ImageAtlas>& atlas = loaded[name];
+        if (!atlas) {
+            atlas = std::make_unique<ImageAtlas>();
+            loadAtlas(
+                (std::filesystem::path(QUILLORY_RUNTIME_DIR) / "Icons" / name / name).string(),
+                *atlas);
+        }
+        return *atlas;
     }
 
     static const std::uint8_t* pixel(const ImageAtlas& atlas, int x, int y) {
@@ -43,7 +61,7 @@ protected:
     // The icon of Marrowby_RGBA covers every texel that linear filtering reads for texture
     // coordinates u0..u1 x v0..v1 of the picture.
     static void expectCovers(const char* name, double u0, double v0, double u1, double v1) {
-        const ImageAtlas& atlas = *findAtlas("Marrowby_RGBA");
+        const ImageAtlas& atlas = shippedAtlas("Marrowby_RGBA");
         const GIcon* icon = findIcon("Marrowby_RGBA", name);
         ASSERT_NE(icon, nullptr) << name;
         const int units = atlas.imageWidth / atlas.pixelsPerUnit;
@@ -63,8 +81,7 @@ protected:
 
 TEST_F(ShippedAssetsTest, EveryIconLiesInsideItsPictureAndShowsSomething) {
     for (const char* name : kAtlases) {
-        const ImageAtlas* atlas = findAtlas(name);
-        ASSERT_NE(atlas, nullptr);
+        const ImageAtlas* atlas = &shippedAtlas(name);
         ASSERT_NE(atlas->texture, nullptr) << name;
         for (const auto& [iconName, icon] : atlas->icons) {
             const int x0 = std::min(icon->left, icon->right);
@@ -88,7 +105,7 @@ TEST_F(ShippedAssetsTest, EveryIconLiesInsideItsPictureAndShowsSomething) {
 TEST_F(ShippedAssetsTest, FixedPlacesReadTheirPictures) {
     // The road mask's colour ramp: one column, from off road at the top to road at the bottom.
     expectCovers("roadMaskRamp", 255.0 / 256, 57.0 / 128, 255.0 / 256, 0.689453125);
-    const ImageAtlas& atlas = *findAtlas("Marrowby_RGBA");
+    const ImageAtlas& atlas = shippedAtlas("Marrowby_RGBA");
     const int column = atlas.imageWidth * 255 / 256;
     const std::uint8_t* offRoad = pixel(atlas, column, atlas.imageHeight * 57 / 128);
     const std::uint8_t* road = pixel(atlas, column, static_cast<int>(atlas.imageHeight * 0.689));
@@ -128,9 +145,12 @@ TEST_F(ShippedAssetsTest, SkinHasEveryPieceCursorAndFont) {
         EXPECT_NE(cursor.handle, nullptr) << source.name;
         EXPECT_EQ(cursor.hotspotX, 2 * source.hotX) << source.name;
     }
-    const std::pair<const BitmapFont*, int> fonts[] = {
-        {&skin.arial7Bold, 3}, {&skin.arial9Bold, 4}, {&skin.arial11Bold, 5}, {&skin.courier8, 5}};
-    for (const auto& [font, spaceWidth] : fonts) {
+    const std::tuple<const BitmapFont*, int, const char*> fonts[] = {
+        {&skin.arial7Bold, 3, "Marrowby_RGBA"},
+        {&skin.arial9Bold, 4, "Marrowby_RGBA"},
+        {&skin.arial11Bold, 5, "Marrowby_RGBA"},
+        {&skin.courier8, 5, "Code_RGBA"}};
+    for (const auto& [font, spaceWidth, atlasName] : fonts) {
         EXPECT_EQ(font->spaceWidth, spaceWidth);
         EXPECT_GT(font->lineHeight, 0);
         int glyphs = 0;
@@ -138,8 +158,8 @@ TEST_F(ShippedAssetsTest, SkinHasEveryPieceCursorAndFont) {
             const std::optional<Glyph>& glyph = font->glyphs[static_cast<std::size_t>(code)];
             if (glyph) {
                 ++glyphs;
-                EXPECT_TRUE(showsSomething(*font->atlas, glyph->left, glyph->top, glyph->right,
-                                           glyph->bottom))
+                EXPECT_TRUE(showsSomething(shippedAtlas(atlasName), glyph->left, glyph->top,
+                                           glyph->right, glyph->bottom))
                     << "glyph " << code;
             }
         }

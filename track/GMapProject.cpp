@@ -93,6 +93,8 @@ void GMapProject::setDefaults() {
     }
     roadMask.setup(atlasTexture, kRampRect[0], kRampRect[1], kRampRect[2], kRampRect[3], kMaskMin,
                    kMaskMax);
+    camera.reset();
+    landscape.reset();
 }
 
 void GMapProject::recomputeLandscapeTexCoords() {
@@ -505,6 +507,10 @@ void GMapProject::setSelectedRoutePoint(int index) {
     for (std::size_t i = 0; i < route.size(); ++i) {
         route[i].selected = static_cast<int>(i) == index;
     }
+}
+
+void GMapProject::drawPreview(float, int left, int top, int right, int bottom) {
+    landscape.drawLandscape(left, top, right, bottom, LandscapeFlags{}, 0);
 }
 
 void GMapProject::ensureBuildingModelsLoaded() {

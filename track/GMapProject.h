@@ -17,7 +17,9 @@
 #include "race/VehicleState.h"
 #include "track/Building.h"
 #include "track/GHeightGrid.h"
+#include "track/LandscapeRenderer.h"
 #include "track/RoutePoint.h"
+#include "track/TrackCamera.h"
 
 #include <array>
 #include <cstdint>
@@ -84,6 +86,9 @@ public:
         return repeatingTile ? heightsRepeating : heightsSingle;
     }
     int buildingCount() const { return static_cast<int>(buildings.size()); }
+    // The landscape with every overlay off, seen by the camera of the current view mode (the
+    // home screen sets mode 0 and advances the camera with camera.updateCamera).
+    void drawPreview(float elapsed, int left, int top, int right, int bottom) override;
 
     ProjectLists* projectLists;                       // the application's lists; not owned
     GHeightGrid heightsRepeating{false};              // landscape shape when repeatingTile is set
@@ -106,6 +111,8 @@ public:
     float buildingMinHeight = -0.1f;                  // limits of building editing
     float buildingMaxHeight = 0.6f;
     float buildingMinScale = 0.03f;
+    TrackCamera camera{this};          // camera sets, view state and view transitions
+    LandscapeRenderer landscape{this}; // drawing, with the editors' brush cursor
 
 private:
     void writeBody(ProjectStream& stream) const;

@@ -80,16 +80,50 @@ AtlasRectangle rectangleFromCorners(int x0, int y0, int x1, int y1) {
     return {x0, y0, x1 + 1, y1 + 1};
 }
 
-bool loadAtlas(const std::string& prefix, ImageAtlas& atlas) {
+namespace {
+
+// The atlas picture of the current resolution, from its raw cache or its PNG.
+bool loadAtlasPicture(const std::string& prefix, CachedPicture& picture) {
     const bool high = screenMetrics().pixelDoubling;
     const std::string picturePrefix = prefix + (high ? "_light_hi" : "_light_lo");
     const std::filesystem::path png = picturePrefix + ".png";
-    CachedPicture picture;
     std::string error;
     if (!loadCachedPicture(png, picturePrefix + ".raw", picture, error)) {
         reportAssetProblem(png, error);
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+void releaseAtlasPixels(ImageAtlas& atlas) {
+    atlas.pixels.clear();
+    atlas.pixels.shrink_to_fit();
+}
+
+bool ensureAtlasPixels(ImageAtlas& atlas) {
+    const std::size_t size = static_cast<std::size_t>(atlas.imageWidth) * atlas.imageHeight * 4;
+    if (size > 0 && atlas.pixels.size() == size) {
+        return true;
+    }
+    CachedPicture picture;
+    if (atlas.prefix.empty() || !loadAtlasPicture(atlas.prefix, picture) ||
+        picture.width != atlas.imageWidth || picture.height != atlas.imageHeight ||
+        picture.pixels.size() != size) {
+        return false;
+    }
+    atlas.pixels = std::move(picture.pixels);
+    return true;
+}
+
+bool loadAtlas(const std::string& prefix, ImageAtlas& atlas) {
+    const bool high = screenMetrics().pixelDoubling;
+    CachedPicture picture;
+    if (!loadAtlasPicture(prefix, picture)) {
+        return false;
+    }
+    atlas.prefix = prefix;
     atlas.imageWidth = picture.width;
     atlas.imageHeight = picture.height;
     atlas.bytesPerPixel = 4;
@@ -116,6 +150,8 @@ ImageAtlas* findAtlas(const std::string& name) {
     }
     auto atlas = std::make_unique<ImageAtlas>();
     loadAtlas((baseFolder() / "Icons" / name / name).string(), *atlas);
+    // The picture lives on the card; the few readers of its pixels ask for them again.
+    releaseAtlasPixels(*atlas);
     return cache.emplace(name, std::move(atlas)).first->second.get();
 }
 

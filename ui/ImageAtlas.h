@@ -36,7 +36,9 @@ public:
     int imageWidth = 0;                 // pixels of the loaded image
     int imageHeight = 0;
     int bytesPerPixel = 4;
-    std::vector<std::uint8_t> pixels; // the decoded image, top row first, RGBA
+    std::vector<std::uint8_t> pixels; // the decoded image, top row first, RGBA; atlases in
+                                      // the cache keep it only after ensureAtlasPixels
+    std::string prefix;               // folder + name of the atlas files
     int pixelsPerUnit = 1;            // image pixels per low-res unit: 2 for the hi picture
 };
 
@@ -54,6 +56,11 @@ AtlasRectangle rectangleFromCorners(int x0, int y0, int x1, int y1);
 // The atlas of that name, loading it on first use; null for an empty name. An atlas whose files
 // are missing is still cached (it has no icons), so it is reported once.
 ImageAtlas* findAtlas(const std::string& name);
+// Makes sure `pixels` holds the picture (reading it again from the files when it was
+// released); false when it cannot be had.
+bool ensureAtlasPixels(ImageAtlas& atlas);
+// Drops the memory copy of the picture; the texture keeps showing it.
+void releaseAtlasPixels(ImageAtlas& atlas);
 // The named icon of an atlas, or null.
 GIcon* findIcon(const std::string& atlasName, const std::string& iconName);
 // Adds the records of an icon list to an atlas whose picture is loaded (records are checked

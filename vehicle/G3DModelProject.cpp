@@ -536,3 +536,7 @@ TrianglePick G3DModelProject::pickTriangle(Vec3 origin, Vec3 direction, bool mir
 int G3DModelProject::firstGroupTriangles() const {
     return triangleGroups.empty() ? 0 : triangleGroups.front()->triangleCount;
 }
+
+void G3DModelProject::drawPreview(float, int left, int top, int right, int bottom) {
+    view.drawPreview(left, top, right, bottom);
+}

@@ -16,6 +16,7 @@
 #include "gfx/GLTexture.h"
 #include "gfx/Vec3.h"
 #include "projects/GProject.h"
+#include "vehicle/ModelView.h"
 #include "vehicle/TriangleGroup.h"
 #include "vehicle/VehicleBody.h"
 
@@ -120,6 +121,9 @@ public:
     TrianglePick pickTriangle(Vec3 origin, Vec3 direction, bool mirror) const;
     // Triangles of the first group.
     int firstGroupTriangles() const;
+    // The model's own 3D view into the rectangle (ModelView::drawPreview); the caller advances
+    // the camera (view.updateOrbit) beforehand.
+    void drawPreview(float elapsed, int left, int top, int right, int bottom) override;
 
     GLTexture picture;               // the full-size drawing; its size is known unloaded
     GLTexture thumbnail;             // the drawing at 512 x 512
@@ -162,6 +166,7 @@ public:
     std::array<float, 8> templateCorners{-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
     bool fromTemplate = false; // started from a printed bug template; stored
     bool inUse = false;        // some track uses it as a building; set by the manage page
+    ModelView view{this};      // drawing, camera matrices and the camera transition
 
 private:
     // Takes a checked body and picture record, keeping the project's own identity.

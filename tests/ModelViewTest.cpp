@@ -1,0 +1,342 @@
+// A vehicle's own 3D view: the orbit with inertia and its pitch limit, the turntable, the fog of
+// each mode, the corner mapping, what drawModel puts into the batch and the camera transition's
+// table of start and end values.
+
+#include "gfx/CameraMath.h"
+#include "support/GLTestContext.h"
+#include "support/RenderFixtures.h"
+#include "ui/QuadBatch.h"
+#include "vehicle/G3DModelProject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class ModelViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureGLContext();
+        quadBatch().empty();
+    }
+    void TearDown() override {
+        quadBatch().empty();
+        quadBatch().mode = BatchMode::Sharp2D;
+    }
+};
+
+struct OrbitKeys {
+    bool left = false;
+    bool right = false;
+    bool up = false;
+    bool down = false;
+};
+
+void step(G3DModelProject& model, float dt, OrbitKeys keys) {
+    model.view.updateOrbit(dt, true, keys.left, keys.right, keys.up, keys.down);
+}
+
+} // namespace
+
+TEST_F(ModelViewTest, OrbitBuildsUpToItsRateAndBothKeysBrakeLikeNone) {
+    struct Case {
+        const char* name;
+        OrbitKeys held;
+        OrbitKeys both;
+        float G3DModelProject::*velocity;
+        float expectedRate;
+    };
+    const Case cases[] = {
+        {"left",
+         {true, false, false, false},
+         {true, true, false, false},
+         &G3DModelProject::yawVelocity,
+         -1.5f},
+        {"right",
+         {false, true, false, false},
+         {true, true, false, false},
+         &G3DModelProject::yawVelocity,
+         1.5f},
+        {"up",
+         {false, false, true, false},
+         {false, false, true, true},
+         &G3DModelProject::pitchVelocity,
+         -2.0f},
+        {"down",
+         {false, false, false, true},
+         {false, false, true, true},
+         &G3DModelProject::pitchVelocity,
+         2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto braked = makeVehicle({}, true);
+        auto released = makeVehicle({}, true);
+        for (G3DModelProject* model : {braked.get(), released.get()}) {
+            model->cameraMode = 4;
+            model->pitch = 0.0f;
+            for (int frame = 0; frame < 50; ++frame) {
+                step(*model, 0.02f, c.held);
+            }
+            EXPECT_EQ(model->*c.velocity, c.expectedRate);
+        }
+        for (int frame = 0; frame < 30; ++frame) {
+            step(*braked, 0.02f, c.both);
+            step(*released, 0.02f, {});
+            ASSERT_EQ((*braked).*c.velocity, (*released).*c.velocity);
+            ASSERT_EQ(braked->yaw, released->yaw);
+            ASSERT_EQ(braked->pitch, released->pitch);
+        }
+        EXPECT_EQ((*released).*c.velocity, 0.0f);
+    }
+}
+
+TEST_F(ModelViewTest, OrbitPitchNeverPassesItsLimitAndTheEyeStaysOnTheSphere) {
+    auto model = makeVehicle({}, true);
+    model->cameraMode = 1;
+    model->target = {0.1f, 0.2f, 0.3f};
+    for (const bool up : {false, true}) {
+        for (int frame = 0; frame < 300; ++frame) {
+            step(*model, 0.02f, {false, false, up, !up});
+            ASSERT_LE(std::fabs(model->pitch), ModelView::kMaxOrbitPitch);
+        }
+        EXPECT_EQ(model->pitch, up ? -ModelView::kMaxOrbitPitch : ModelView::kMaxOrbitPitch);
+        EXPECT_NEAR(length(model->eye - model->target), model->distance, 1e-5f);
+    }
+}
+
+TEST_F(ModelViewTest, TurntableTurnsAtItsSpeedWithinOneTurn) {
+    auto model = makeVehicle({}, true);
+    model->cameraMode = 0;
+    model->turntableAngle = 6.0f;
+    model->turntableCentre = {0.0f, 0.1f, 0.0f};
+    model->view.updateOrbit(0.5f, false, false, false, false, false);
+    EXPECT_NEAR(model->turntableAngle, 6.5f - kTwoPi, 1e-5f);
+    EXPECT_NEAR(length(model->turntableEye - model->turntableCentre), model->turntableRadius,
+                1e-5f);
+    EXPECT_NEAR(model->turntableEye.y - model->turntableCentre.y,
+                model->turntableRadius * std::sin(model->turntableElevation), 1e-5f);
+}
+
+TEST_F(ModelViewTest, FogRangeFollowsTheCameraMode) {
+    auto model = makeVehicle({}, true);
+    model->distance = 1.7f;
+    model->view.transition.fogStart.current = 0.3f;
+    model->view.transition.fogEnd.current = 0.9f;
+    const struct {
+        int mode;
+        float start;
+        float end;
+    } cases[] = {{0, 5.0f, 5.0f}, {1, 1.7f, 2.7f}, {4, 1.7f, 2.7f}, {2, 0.3f, 0.9f},
+                 {3, 4.0f, 5.0f}, {5, 4.0f, 5.0f}, {6, 1.0f, 0.0f}};
+    for (const auto& c : cases) {
+        model->cameraMode = c.mode;
+        const FogRange range = model->view.fogRange();
+        EXPECT_EQ(range.start, c.start) << "mode " << c.mode;
+        EXPECT_EQ(range.end, c.end) << "mode " << c.mode;
+    }
+}
+
+TEST_F(ModelViewTest, CornerMappingPlacesModelSpaceOnThePicture) {
+    auto model = makeVehicle({}, false);
+    const float a = model->view.pictureCorners()[3].y;
+    ASSERT_EQ(a, 0.5f); // a square picture
+    float uv[2];
+    // The default corners: the picture spans the unit square.
+    model->view.cornerMapping().map(0.2f, -0.1f, uv);
+    EXPECT_NEAR(uv[0], 0.7f, 1e-6f);
+    EXPECT_NEAR(uv[1], 0.5f + 0.1f / (2.0f * a), 1e-6f);
+    // Moved corners: each model-space corner lands on its own corner of the picture.
+    model->templateCorners = {-0.3f, -0.2f, 0.1f, -0.25f, -0.35f, 0.4f, 0.2f, 0.3f};
+    const CornerMapping mapping = model->view.cornerMapping();
+    const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+    for (int i = 0; i < 4; ++i) {
+        mapping.map(corners[i][0], corners[i][1], uv);
+        EXPECT_NEAR(uv[0], model->templateCorners[2 * i] + 0.5f, 1e-6f) << i;
+        EXPECT_NEAR(uv[1], 1.0f - (model->templateCorners[2 * i + 1] + a) / (2.0f * a), 1e-6f) << i;
+    }
+}
+
+TEST_F(ModelViewTest, DrawModelMirrorsTheMeshAndFadesTheCard) {
+    auto model = makeVehicle({}, true);
+    QuadBatch& batch = quadBatch();
+    // The orthographic editor views: card at fade 0.6 behind a mesh of alpha 200.
+    batch.empty();
+    model->view.drawModel(1.0f, 200, true, 1, 0, 0.6f, true, false, true, true, true);
+    ASSERT_EQ(batch.triangleCount, 10 + 2 * 3);
+    const auto alphaOf = [&](int vertex) { return batch.colours[vertex * 4 + 3]; };
+    const auto redOf = [&](int vertex) { return batch.colours[vertex * 4]; };
+    const auto greenOf = [&](int vertex) { return batch.colours[vertex * 4 + 1]; };
+    const auto zOf = [&](int vertex) { return batch.positions[vertex * 3 + 2]; };
+    // The card's inside comes first, then its rim fading out to the outer corners.
+    for (int vertex = 0; vertex < 6; ++vertex) {
+        EXPECT_EQ(alphaOf(vertex), 102);
+        EXPECT_EQ(zOf(vertex), 0.0f);
+    }
+    EXPECT_EQ(alphaOf(6), 0);
+    // Then the mesh: each stored triangle followed by its mirror image, the highlighted one in
+    // red.
+    const auto xOf = [&](int vertex) { return batch.positions[vertex * 3]; };
+    const TriangleGroup& group = *model->triangleGroups[0];
+    for (int t = 0; t < 3; ++t) {
+        for (int corner = 0; corner < 3; ++corner) {
+            const int stored = batch.indices[(10 + 2 * t) * 3 + corner];
+            const int mirrored = batch.indices[(10 + 2 * t + 1) * 3 + corner];
+            const Vec3& v =
+                model->vertices[group.indices[static_cast<std::size_t>(t * 3 + corner)]];
+            EXPECT_EQ(xOf(stored), v.x);
+            EXPECT_EQ(zOf(stored), v.z);
+            EXPECT_EQ(xOf(mirrored), v.x);
+            EXPECT_EQ(zOf(mirrored), -v.z);
+            for (const int vertex : {stored, mirrored}) {
+                EXPECT_EQ(alphaOf(vertex), 200);
+                EXPECT_EQ(redOf(vertex), 255);
+                EXPECT_EQ(greenOf(vertex), t == 1 ? 0 : 255);
+            }
+        }
+    }
+    // At fade 1 the card is gone; z scale 0 flattens the mesh onto it.
+    batch.empty();
+    model->view.drawModel(0.0f, 255, false, 0, 0, 1.0f, true, false, true, true, true);
+    ASSERT_EQ(batch.triangleCount, 2 * 3);
+    for (int vertex = 0; vertex < batch.vertexCount; ++vertex) {
+        EXPECT_EQ(std::fabs(zOf(vertex)), 0.0f);
+    }
+    batch.empty();
+}
+
+namespace {
+
+// The values one end of a vehicle transition takes.
+struct End {
+    float fogStart;
+    float fogEnd;
+    float yaw;
+    float pitch;
+    Vec3 target;
+    float distance;
+    float zScale;
+    float fade;
+};
+
+void expectFrom(const ModelTransition& t, const End& e) {
+    EXPECT_EQ(t.fov.from, 20.0f);
+    EXPECT_FLOAT_EQ(t.fogStart.from, e.fogStart);
+    EXPECT_FLOAT_EQ(t.fogEnd.from, e.fogEnd);
+    EXPECT_NEAR(t.yaw.from, e.yaw, 1e-6f);
+    EXPECT_FLOAT_EQ(t.pitch.from, e.pitch);
+    EXPECT_EQ(t.target.from, e.target);
+    EXPECT_FLOAT_EQ(t.distance.from, e.distance);
+    EXPECT_EQ(t.zScale.from, e.zScale);
+    EXPECT_EQ(t.fade.from, e.fade);
+}
+
+void expectTo(const ModelTransition& t, const End& e) {
+    EXPECT_EQ(t.fov.to, 20.0f);
+    EXPECT_FLOAT_EQ(t.fogStart.to, e.fogStart);
+    EXPECT_FLOAT_EQ(t.fogEnd.to, e.fogEnd);
+    EXPECT_NEAR(t.yaw.to, e.yaw, 1e-6f);
+    EXPECT_FLOAT_EQ(t.pitch.to, e.pitch);
+    EXPECT_EQ(t.target.to, e.target);
+    EXPECT_FLOAT_EQ(t.distance.to, e.distance);
+    EXPECT_EQ(t.zScale.to, e.zScale);
+    EXPECT_EQ(t.fade.to, e.fade);
+}
+
+} // namespace
+
+TEST_F(ModelViewTest, TransitionTakesItsEndsFromTheModesTable) {
+    const Vec3 centre{0.0f, 0.05f, 0.0f};
+    const Vec3 saved{0.1f, 0.2f, 0.0f};
+    const float turntable = 7.0f - kTwoPi;
+    struct Case {
+        const char* name;
+        bool empty;
+        int current;
+        int fromMode;
+        int toMode;
+        End from;
+        End to;
+    };
+    const Case cases[] = {
+        {"home to editor",
+         false,
+         0,
+         0,
+         1,
+         {5.0f, 5.0f, turntable, 0.2f, centre, 2.2f, 1.0f, 1.0f},
+         {2.0f, 3.0f, 1.0f, 0.1f, saved, 2.0f, 1.0f, 1.0f}},
+        {"home to editor, empty",
+         true,
+         0,
+         0,
+         1,
+         {5.0f, 5.0f, turntable, 0.2f, centre, 2.2f, 1.0f, 0.0f},
+         {2.0f, 6.0f, 0.0f, 0.0f, saved, 2.0f, 0.0f, 0.725f}},
+        {"3D page to picture",
+         false,
+         4,
+         4,
+         3,
+         {2.0f, 3.0f, 1.0f, 0.1f, saved, 2.0f, 1.0f, 1.0f},
+         {4.0f, 5.0f, 0.0f, 0.0f, {}, 2.5f, 0.0f, 0.0f}},
+        {"picture to 3D page, empty",
+         true,
+         3,
+         3,
+         4,
+         {4.0f, 5.0f, 0.0f, 0.0f, {}, 2.5f, 1.0f, 0.0f},
+         {2.0f, 6.0f, 0.0f, 0.0f, saved, 2.0f, 0.0f, 0.0f}},
+        {"turntable while in the track orbit",
+         false,
+         4,
+         0,
+         4,
+         {2.0f, 3.0f, turntable, 0.2f, centre, 2.2f, 1.0f, 1.0f},
+         {2.0f, 3.0f, 1.0f, 0.1f, saved, 2.0f, 1.0f, 1.0f}},
+        {"from the centred view",
+         false,
+         5,
+         0,
+         1,
+         {4.0f, 5.0f, turntable, 0.2f, centre, 2.2f, 1.0f, 1.0f},
+         {4.0f, 5.0f, 1.0f, 0.1f, saved, 2.0f, 1.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = makeVehicle({}, !c.empty);
+        model->turntableAngle = 7.0f;
+        model->turntableCentre = centre;
+        model->savedTarget = saved;
+        model->yaw = 1.0f;
+        model->pitch = 0.1f;
+        model->distance = 2.0f;
+        model->cameraMode = c.current;
+        model->view.startTransition({0, 0, 10, 10}, {0, 0, 20, 20}, 0.6f, c.fromMode, c.toMode);
+        EXPECT_EQ(model->cameraMode, 2);
+        EXPECT_TRUE(model->view.transition.running);
+        expectFrom(model->view.transition, c.from);
+        expectTo(model->view.transition, c.to);
+    }
+}
+
+TEST_F(ModelViewTest, TransitionToTheFixedViewEndsFlatOnTheOpaqueCard) {
+    auto model = makeVehicle({200, 40, 40}, true);
+    model->cameraMode = 4;
+    ModelTransition& t = model->view.transition;
+    model->view.startTransition({100, 50, 300, 250}, {200, 100, 500, 400}, 0.6f, 4, 3);
+    model->view.stepTransition(0.3f);
+    EXPECT_FALSE(t.finished);
+    EXPECT_EQ(t.currentRect.left, 150);
+    EXPECT_EQ(t.currentRect.bottom, 325);
+    EXPECT_NEAR(t.zScale.current, 0.5f, 1e-6f);
+    // The eye sits on the interpolated orbit around the interpolated target.
+    EXPECT_NEAR(length(t.eye - t.target.current), t.distance.current, 1e-5f);
+    model->view.stepTransition(0.3f);
+    EXPECT_TRUE(t.finished);
+    EXPECT_EQ(t.progress, 1.0f);
+    EXPECT_EQ(t.zScale.current, 0.0f);
+    EXPECT_EQ(t.fade.current, 0.0f);
+    EXPECT_EQ(t.currentRect.right, 500);
+}

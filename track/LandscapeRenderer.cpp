@@ -1,0 +1,526 @@
+#include "track/LandscapeRenderer.h"
+
+#include "projects/ProjectLists.h"
+#include "race/VehicleState.h"
+#include "track/GHeightGrid.h"
+#include "track/GMapProject.h"
+#include "track/VisibleCopies.h"
+#include "ui/BitmapFont.h"
+#include "ui/Drawing.h"
+#include "ui/GIcon.h"
+#include "ui/GroundDrawing.h"
+#include "ui/ImageAtlas.h"
+#include "ui/PanelPieces.h"
+#include "ui/RenderStateGuard.h"
+#include "ui/UiSkin.h"
+#include "vehicle/G3DModelProject.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr int kTrackModelMode = 4;      // the vehicle camera mode that draws the full picture
+constexpr int kLabelBoxMargin = 5;      // logical units around "START" and "FINISH"
+constexpr float kLabelFadeReach = 1.2f; // a label is gone at this multiple of the fog end
+constexpr int kRouteRingTransparency = 80;
+constexpr int kCursorRingTransparency = 200;
+constexpr int kSoftRings = 5;
+// The off-road hatch: a square patch of the main atlas, addressed by fixed coordinates.
+constexpr float kHatchU = 975.0f / 1024.0f;
+constexpr float kHatchV = 349.0f / 1024.0f;
+constexpr float kHatchSide = 3.0f / 64.0f;
+
+struct Tint {
+    float red = 1.0f;
+    float green = 1.0f;
+    float blue = 1.0f;
+};
+
+// A point of the hatching: where it lies on the landscape and its mask value.
+struct MaskPoint {
+    float x = 0.0f;
+    float z = 0.0f;
+    float value = 0.0f;
+};
+
+MaskPoint crossing(const MaskPoint& below, const MaskPoint& above, float threshold) {
+    const float t = (threshold - below.value) / (above.value - below.value);
+    return {below.x + (above.x - below.x) * t, below.z + (above.z - below.z) * t, threshold};
+}
+
+void setTextureFilters(GLint minFilter, GLint magFilter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+}
+
+} // namespace
+
+namespace {
+
+// The indices of the visible blocks of one tile copy, reserved once for a whole grid.
+std::vector<std::uint16_t>& visibleIndices() {
+    static std::vector<std::uint16_t> indices = [] {
+        std::vector<std::uint16_t> reserved;
+        reserved.reserve(static_cast<std::size_t>(GHeightGrid::kCells) * GHeightGrid::kCells * 6);
+        return reserved;
+    }();
+    return indices;
+}
+
+} // namespace
+
+void LandscapeRenderer::reset() {
+    *this = LandscapeRenderer(track);
+}
+
+int LandscapeRenderer::tileRange() const {
+    return track->repeatingTile ? 1 : 0;
+}
+
+void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
+                                      const LandscapeFlags& flags, int player) {
+    GMapProject& t = *track;
+    TrackCamera& camera = t.camera;
+    const VehicleState& viewer = t.vehicleStates[player == 1 ? 1 : 0];
+    // In a race the checkpoint and lap counting of the race rules runs here first, once per view.
+
+    const RenderStateGuard guard;
+    camera.setFog();
+    camera.setProjection(left, top, right, bottom);
+    camera.setView(0, 0, viewer);
+    const VisibleCopies visible(camera, t.activeHeights());
+    glEnable(GL_DEPTH_TEST);
+    // Linear fog hides the edge of the nine copies and the distance.
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glEnable(GL_FOG);
+    clearRectangleToWhite(left, top, right, bottom);
+
+    // The landscape: the full picture where the view needs it and has it, else the thumbnail.
+    const bool fullPicture = t.viewMode != TrackCamera::kPreview && t.pictureLoaded;
+    bindTexture(fullPicture ? &t.picture : &t.thumbnail);
+    setTextureFilters(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
+    drawGridTiles(t.activeHeights().texCoords.data(), viewer, visible);
+
+    if (flags.showMask && t.atlasTexture != nullptr) {
+        bindTexture(t.atlasTexture);
+        setTextureFilters(GL_LINEAR, GL_LINEAR);
+        glDisable(GL_DEPTH_TEST);
+        drawGridTiles(t.roadMask.texCoords.data(), viewer, visible);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    if (flags.showRoute && flags.showRouteRings) {
+        setBatchMode(BatchMode::Coloured3D);
+        glDisable(GL_DEPTH_TEST);
+        addRouteRings();
+        flushOnTiles(viewer);
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    if (flags.showCursor && cursorVisible) {
+        // The cursor follows the pointer on the tile it is over: drawn once.
+        camera.setView(0, 0, viewer);
+        addCursorRings(flags.cursorRings);
+        flushBatch(true, true);
+    }
+
+    if (flags.showOffRoad && t.atlasTexture != nullptr) {
+        setBatchMode(BatchMode::Textured3D);
+        camera.setView(0, 0, viewer);
+        bindTexture(t.atlasTexture);
+        drawOffRoadHatch(t.activeHeights(), 0.0f, t.roadMask);
+        flushOnTiles(viewer);
+    }
+
+    // Models stand on the landscape and hide each other's faces: they need the depth test.
+    glEnable(GL_DEPTH_TEST);
+    if (t.viewMode == TrackCamera::kRace) {
+        drawVehicles(viewer, player, visible);
+    }
+    camera.setProjection(left, top, right, bottom);
+    drawBuildings(viewer, flags.highlightBuildings, visible);
+
+    setBatchMode(BatchMode::Sharp2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_FOG);
+    drawLabels(viewer, flags, left, top, right, bottom);
+
+    // The pickers find the view of player A's base tile.
+    camera.setView(0, 0, t.vehicleStates[0]);
+}
+
+void LandscapeRenderer::drawGridTiles(const float* texCoords, const VehicleState& viewer,
+                                      const VisibleCopies& visible) {
+    const GHeightGrid& heights = track->activeHeights();
+    TrackCamera& camera = track->camera;
+    glEnable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexPointer(3, GL_FLOAT, 0, heights.positions.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(camera.projection.data());
+    glMatrixMode(GL_MODELVIEW);
+    std::vector<std::uint16_t>& some = visibleIndices();
+    const int range = tileRange();
+    for (int oz = -range; oz <= range; ++oz) {
+        for (int ox = -range; ox <= range; ++ox) {
+            if (!visible.tile(ox, oz)) {
+                continue;
+            }
+            const bool partly = visible.gatherBlocks(heights, ox, oz, some);
+            if (partly && some.empty()) {
+                continue;
+            }
+            camera.setView(ox, oz, viewer);
+            glLoadMatrixf(camera.modelView.data());
+            if (partly) {
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(some.size()), GL_UNSIGNED_SHORT,
+                               some.data());
+            } else {
+                glDrawElements(GL_TRIANGLES, heights.triangleCount * 3, GL_UNSIGNED_SHORT,
+                               heights.indices.data());
+            }
+        }
+    }
+}
+
+void LandscapeRenderer::flushOnTiles(const VehicleState& viewer) {
+    const int range = tileRange();
+    for (int oz = -range; oz <= range; ++oz) {
+        for (int ox = -range; ox <= range; ++ox) {
+            track->camera.setView(ox, oz, viewer);
+            flushBatch(false, true);
+        }
+    }
+    quadBatch().empty();
+}
+
+void LandscapeRenderer::addRouteRings() {
+    const GHeightGrid& heights = track->activeHeights();
+    for (const RoutePoint& point : track->route) {
+        if (point.active) {
+            drawGroundCircle({255, 255, 255, point.hovered ? 0 : kRouteRingTransparency}, point.x,
+                             point.z, point.radius, kRingWidth, heights);
+        }
+    }
+}
+
+void LandscapeRenderer::addCursorRings(bool rings) {
+    const GHeightGrid& heights = track->activeHeights();
+    if (!rings) {
+        drawGroundCircle({255, 255, 255, kCursorRingTransparency}, cursorX, cursorZ, cursorRadius,
+                         kRingWidth, heights);
+    } else if (!cursorSoft) {
+        drawGroundCircle(kOpaqueWhite, cursorX, cursorZ, cursorRadius, kRingWidth, heights);
+    } else {
+        // The brush's falloff: faint at the rim, stronger towards the centre.
+        for (int j = 1; j <= kSoftRings; ++j) {
+            const float f = static_cast<float>(j) / kSoftRings;
+            const int transparency =
+                static_cast<int>((3.0f * f * f - 2.0f * f * f * f) * 130.0f) + 100;
+            drawGroundCircle({255, 255, 255, transparency}, cursorX, cursorZ, f * cursorRadius,
+                             kRingWidth, heights);
+        }
+    }
+}
+
+void LandscapeRenderer::drawOffRoadHatch(const GHeightGrid& heights, float threshold,
+                                         const GHeightGrid& mask) {
+    const int cellsX = mask.cellsX;
+    const int cellsY = mask.cellsY;
+    const auto valueAt = [&mask](int j, int i) {
+        return mask.positions[static_cast<std::size_t>(j + i * mask.vertsX) * 3 + 1];
+    };
+    const VertexColour colour{255, 255, 255, kHatchAlpha};
+    QuadBatch& batch = quadBatch();
+
+    // One emitted triangle: its corners lie in cell (j, i), whose corner the patch starts at.
+    const auto emit = [&](const MaskPoint& a, const MaskPoint& b, const MaskPoint& c, int j,
+                          int i) {
+        if (!batch.hasRoom(3, 1)) {
+            return;
+        }
+        float positions[3][3];
+        float uvs[3][2];
+        const MaskPoint* corners[3] = {&a, &b, &c};
+        for (int k = 0; k < 3; ++k) {
+            const MaskPoint& p = *corners[k];
+            positions[k][0] = p.x;
+            positions[k][1] = heights.heightAt(p.x, p.z) + kHatchLift;
+            positions[k][2] = p.z;
+            uvs[k][0] =
+                kHatchU + (p.x * static_cast<float>(cellsX) - static_cast<float>(j)) * kHatchSide;
+            uvs[k][1] =
+                kHatchV + (p.z * static_cast<float>(cellsY) - static_cast<float>(i)) * kHatchSide;
+        }
+        addTriangle3D(positions[0], positions[1], positions[2], uvs[0], uvs[1], uvs[2], colour,
+                      colour, colour);
+    };
+    // The part of triangle (p0, p1, p2) where the mask is below the threshold.
+    const auto hatchTriangle = [&](const MaskPoint& p0, const MaskPoint& p1, const MaskPoint& p2,
+                                   int j, int i) {
+        const MaskPoint* points[3] = {&p0, &p1, &p2};
+        int below[3];
+        int above[3];
+        int belowCount = 0;
+        int aboveCount = 0;
+        for (int k = 0; k < 3; ++k) {
+            if (points[k]->value < threshold) {
+                below[belowCount++] = k;
+            } else {
+                above[aboveCount++] = k;
+            }
+        }
+        if (belowCount == 3) {
+            emit(p0, p1, p2, j, i);
+        } else if (belowCount == 1) {
+            const MaskPoint& inside = *points[below[0]];
+            emit(inside, crossing(inside, *points[above[0]], threshold),
+                 crossing(inside, *points[above[1]], threshold), j, i);
+        } else if (belowCount == 2) {
+            const MaskPoint& outside = *points[above[0]];
+            const MaskPoint& first = *points[below[0]];
+            const MaskPoint& second = *points[below[1]];
+            const MaskPoint firstCut = crossing(first, outside, threshold);
+            const MaskPoint secondCut = crossing(second, outside, threshold);
+            emit(first, second, secondCut, j, i);
+            emit(first, secondCut, firstCut, j, i);
+        }
+    };
+
+    for (int i = 0; i < cellsY; ++i) {
+        for (int j = 0; j < cellsX; ++j) {
+            const auto corner = [&](int dj, int di) {
+                return MaskPoint{static_cast<float>(j + dj) / static_cast<float>(cellsX),
+                                 static_cast<float>(i + di) / static_cast<float>(cellsY),
+                                 valueAt(j + dj, i + di)};
+            };
+            const MaskPoint e = corner(0, 0);
+            const MaskPoint f = corner(1, 0);
+            const MaskPoint g = corner(0, 1);
+            const MaskPoint k = corner(1, 1);
+            if (e.value > threshold && f.value > threshold && g.value > threshold &&
+                k.value > threshold) {
+                continue;
+            }
+            // Split along the f-g diagonal, as the landscape is drawn.
+            hatchTriangle(e, f, g, j, i);
+            hatchTriangle(f, g, k, j, i);
+        }
+    }
+}
+
+bool LandscapeRenderer::prepareModelBatch(const G3DModelProject& model) {
+    setBatchMode(BatchMode::Textured3D);
+    QuadBatch& batch = quadBatch();
+    batch.empty();
+    const int triangles = model.view.batchTriangles();
+    return batch.hasRoom(3 * triangles, triangles);
+}
+
+void LandscapeRenderer::fillModel(G3DModelProject& model) {
+    // Drawn with its full picture on the track, without disturbing the camera mode its own
+    // previews use.
+    const int mode = model.cameraMode;
+    model.cameraMode = kTrackModelMode;
+    model.view.drawModel(1.0f, 255, false, 0, 0, 1.0f, true, false, true, true, true);
+    model.cameraMode = mode;
+}
+
+void LandscapeRenderer::drawVehicles(const VehicleState& viewer, int player,
+                                     const VisibleCopies& visible) {
+    GMapProject& t = *track;
+    if (t.projectLists == nullptr) {
+        return;
+    }
+    constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
+    const auto& projects = t.projectLists->projects;
+    const int range = tileRange();
+    const int racers = t.onePlayer ? 1 : 2;
+    for (int v = 0; v < racers; ++v) {
+        const VehicleState& state = t.vehicleStates[static_cast<std::size_t>(v)];
+        const bool own = (v == 1) == (player == 1);
+        if ((own && state.firstPerson) || state.vehicleIndex < 0 ||
+            state.vehicleIndex >= static_cast<int>(projects.size())) {
+            continue;
+        }
+        GProject* project = projects[static_cast<std::size_t>(state.vehicleIndex)].get();
+        if (project == nullptr || project->kind != ProjectKind::Vehicle) {
+            continue;
+        }
+        auto& model = static_cast<G3DModelProject&>(*project);
+        const float lift = state.firstPerson ? state.firstPersonHeight : state.thirdPersonHeight;
+        const float s = state.vehicleScale;
+        const float y = state.position[1] + lift - model.centre.y * s;
+        const float radius = model.view.boundingRadius() * std::fabs(s);
+        const bool kept = prepareModelBatch(model);
+        if (kept) {
+            fillModel(model);
+        }
+        for (int oz = -range; oz <= range; ++oz) {
+            for (int ox = -range; ox <= range; ++ox) {
+                const Vec3 at{state.position[0] + static_cast<float>(ox), y,
+                              state.position[2] + static_cast<float>(oz)};
+                if (!visible.model(at, radius)) {
+                    continue;
+                }
+                t.camera.setModelTransform(
+                    at.x, at.y, at.z, s, state.heading * kDegreesPerRadian + 90.0f,
+                    -state.pitch * kDegreesPerRadian, state.roll, model.reverseDirection, viewer);
+                if (!kept) {
+                    // Too large to keep in the batch: filled again, and drawn in parts, per copy.
+                    fillModel(model);
+                }
+                flushBatch(!kept, true);
+            }
+        }
+        quadBatch().empty();
+    }
+}
+
+void LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight,
+                                      const VisibleCopies& visible) {
+    GMapProject& t = *track;
+    const int range = tileRange();
+    const G3DModelProject* filled = nullptr; // the model whose triangles the batch holds
+    float modelRadius = 0.0f;                // of that model, around its origin
+    for (const std::unique_ptr<Building>& building : t.buildings) {
+        G3DModelProject* model = building->model;
+        if (model == nullptr) {
+            continue;
+        }
+        // Consecutive buildings of one model share the filled batch.
+        if (model != filled) {
+            filled = prepareModelBatch(*model) ? model : nullptr;
+            if (filled != nullptr) {
+                fillModel(*model);
+            }
+            modelRadius = model->view.boundingRadius();
+        }
+        const bool kept = filled == model;
+        Tint tint;
+        if (highlight && building->selected) {
+            tint = {building->hovered ? 0.8f : 1.0f, 0.2f, 0.2f};
+        } else if (highlight && building->hovered) {
+            tint = {1.0f, 0.7f, 0.7f};
+        }
+        glColor4f(tint.red, tint.green, tint.blue, 1.0f);
+        for (int oz = -range; oz <= range; ++oz) {
+            for (int ox = -range; ox <= range; ++ox) {
+                const Vec3 at{building->x + static_cast<float>(ox), building->y,
+                              building->z + static_cast<float>(oz)};
+                if (!visible.model(at, modelRadius * std::fabs(building->scale))) {
+                    continue;
+                }
+                t.camera.setModelTransform(at.x, at.y, at.z, building->scale, building->bearing,
+                                           building->pitch, building->twist, false, viewer);
+                if (!kept) {
+                    // Too large to keep in the batch: filled again per copy, and the parts
+                    // drawn as the batch fills lose the tint.
+                    fillModel(*model);
+                }
+                // Without vertex colours the current colour tints the model.
+                flushBatch(!kept, false);
+            }
+        }
+    }
+    quadBatch().empty();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void LandscapeRenderer::drawLabels(const VehicleState& viewer, const LandscapeFlags& flags,
+                                   int left, int top, int right, int bottom) {
+    GMapProject& t = *track;
+    if (!flags.showRoute) {
+        return;
+    }
+    t.camera.setView(0, 0, viewer);
+    t.camera.setProjection(left, top, right, bottom);
+    const int range = tileRange();
+    const int count = static_cast<int>(t.route.size());
+    for (int oz = -range; oz <= range; ++oz) {
+        for (int ox = -range; ox <= range; ++ox) {
+            const auto label = [&](int index) {
+                const RoutePoint& point = t.route[static_cast<std::size_t>(index)];
+                if (point.active) {
+                    drawRouteLabel(point.x + static_cast<float>(ox),
+                                   point.z + static_cast<float>(oz), index);
+                }
+            };
+            if (!flags.nextCheckpointOnly) {
+                for (int index = 0; index < count; ++index) {
+                    label(index);
+                }
+            } else if (viewer.nextCheckpoint >= 0 && viewer.nextCheckpoint < count) {
+                label(viewer.nextCheckpoint);
+            }
+        }
+    }
+    if (flags.showCursor && cursorVisible && cursorRoutePoint >= 0 && cursorRoutePoint < count) {
+        drawRouteLabel(cursorX, cursorZ, cursorRoutePoint);
+    }
+    flushBatch(true, true);
+}
+
+void LandscapeRenderer::drawRouteLabel(float x, float z, int index) {
+    const TrackCamera& camera = track->camera;
+    const float h = track->activeHeights().heightAt(x, z);
+    const float point[4] = {x, h, z, 1.0f};
+    float eyeSpace[4];
+    float clip[4];
+    transformPoint(camera.modelView, point, eyeSpace);
+    transformPoint(camera.projection, eyeSpace, clip);
+    // Behind the eye, or at or beyond the far plane: nothing to label.
+    if (clip[3] <= 0.0f || (clip[2] / clip[3] + 1.0f) * 0.5f >= 1.0f) {
+        return;
+    }
+    const float* viewport = camera.viewport;
+    const int sx = static_cast<int>(viewport[0] + (clip[0] / clip[3] + 1.0f) * 0.5f * viewport[2]);
+    const int sy = static_cast<int>(viewport[1] + (clip[1] / clip[3] + 1.0f) * 0.5f * viewport[3]);
+
+    // The label fades as the fog does: opaque before the fog starts, gone a little beyond its end.
+    const float d = length(Vec3{x, h, z} - camera.viewEye);
+    const FogDistances fog = camera.fogDistances();
+    const float reach = kLabelFadeReach * fog.end - fog.start;
+    const float fade = reach > 0.0f ? std::clamp((d - fog.start) / reach, 0.0f, 1.0f)
+                                    : (d <= fog.start ? 0.0f : 1.0f);
+    const int transparency = static_cast<int>(255.0f * fade);
+
+    char text[16];
+    const int last = static_cast<int>(track->route.size()) - 1;
+    if (index == 0) {
+        std::snprintf(text, sizeof text, "START");
+    } else if (index == last) {
+        std::snprintf(text, sizeof text, "FINISH");
+    } else {
+        std::snprintf(text, sizeof text, "%d", index);
+    }
+
+    const UiSkin& skin = uiSkin();
+    const BitmapFont& font = skin.arial11Bold;
+    if (index == 0 || index == last) {
+        const int halfWidth = textWidth(font, text) / 2 + kLabelBoxMargin;
+        const int halfHeight = font.lineHeight / 2 + kLabelBoxMargin;
+        drawPanelTinted(skin.radius5, sx - halfWidth, sy - halfHeight, sx + halfWidth,
+                        sy + halfHeight, {0, 0, 0, transparency});
+        (index == 0 ? startLabelHalfWidth : finishLabelHalfWidth) = halfWidth;
+    } else {
+        if (checkPointIcon == nullptr) {
+            checkPointIcon = findIcon("Marrowby_RGBA", "checkPoint");
+        }
+        if (checkPointIcon != nullptr) {
+            drawIcon(checkPointIcon, sx - checkPointIcon->width() / 2,
+                     sy - checkPointIcon->height() / 2, {0, 0, 0, transparency});
+        }
+    }
+    drawText(font, text, sx, sy, kAlignCentre, kAlignMiddle, {255, 255, 255, transparency});
+}

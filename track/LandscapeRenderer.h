@@ -1,0 +1,93 @@
+#pragma once
+// Draws a race track into a screen rectangle for every screen that shows one: home-screen
+// previews, the editor pages, the race (once per player) and the view transitions. The
+// landscape is the active height grid textured with the track picture; flags add the overlays a
+// screen needs. A repeating landscape is drawn nine times, on the tile the camera stands on and
+// its eight neighbours, with fog hiding the edge; a single one once. Every GMapProject holds one
+// as `landscape`, together with the brush cursor the editors move over it.
+//
+// Rules:
+//   - drawLandscape is a whole view: it clears its rectangle and leaves GL as it found it
+//     (RenderStateGuard). It uses the track's camera (TrackCamera) for the current view mode.
+//   - Overlays are added to the batch once and drawn once per tile copy; models that fit the
+//     batch are filled once and drawn at every copy.
+//   - Nothing is allocated while drawing.
+
+#include <cstdint>
+
+class G3DModelProject;
+class GHeightGrid;
+class VisibleCopies;
+class GIcon;
+class GMapProject;
+struct VehicleState;
+
+// The overlays of one landscape view.
+struct LandscapeFlags {
+    bool showRoute = false;          // labels of the active route entries
+    bool showCursor = false;         // the brush or placement cursor, while cursorVisible
+    bool cursorRings = false;        // the cursor as brush rings rather than one faint ring
+    bool showOffRoad = false;        // hatching over the area off the road
+    bool showMask = false;           // the road mask's colour wash
+    bool nextCheckpointOnly = false; // only the label of the viewer's next checkpoint
+    bool showRouteRings = false;     // with showRoute: a ring around each active entry
+    bool highlightBuildings = false; // selected and hovered buildings tinted
+};
+
+class LandscapeRenderer {
+public:
+    static constexpr float kRingWidth = 0.003f;  // route and cursor rings
+    static constexpr float kHatchLift = 0.0001f; // hatching above the ground
+    static constexpr std::uint8_t kHatchAlpha = 70;
+
+    explicit LandscapeRenderer(GMapProject* owner) : track(owner) {}
+
+    // The brush cursor and label sizes back to their defaults.
+    void reset();
+
+    // Draws the track into (left, top, right, bottom), logical units. `player` 1 looks through
+    // vehicle B's camera in a race, anything else through A's.
+    void drawLandscape(int left, int top, int right, int bottom, const LandscapeFlags& flags,
+                       int player);
+    // The label of route entry `index` at (x, z): a numbered badge, or a "START" or "FINISH"
+    // box, fading out with distance from the eye as the fog does. Adds 2D quads to the batch
+    // under the camera's last view and projection.
+    void drawRouteLabel(float x, float z, int index);
+    // Fills the batch (Textured3D, the atlas bound) with hatching over the part of the landscape
+    // where the mask is below `threshold`, cell by cell by marching triangles.
+    void drawOffRoadHatch(const GHeightGrid& heights, float threshold, const GHeightGrid& mask);
+
+    // The brush or placement cursor, written by the editors.
+    float cursorX = 0.0f; // landscape units
+    float cursorZ = 0.0f;
+    float cursorRadius = 0.1f; // landscape units
+    bool cursorVisible = false;
+    bool cursorSoft = true;   // as brush rings: five falloff rings rather than one
+    int cursorRoutePoint = 0; // route entry whose label follows the cursor
+    // Half widths of the last "START" and "FINISH" boxes drawn, logical units, for hit-testing.
+    int startLabelHalfWidth = 40;
+    int finishLabelHalfWidth = 40;
+
+private:
+    // Draws the active heights at every tile copy the view can show, with the bound texture and
+    // these texture coordinates (one per grid vertex).
+    void drawGridTiles(const float* texCoords, const VehicleState& viewer,
+                       const VisibleCopies& visible);
+    // Adds ground rings: the route rings or the cursor.
+    void addRouteRings();
+    void addCursorRings(bool rings);
+    // Draws the batch once per tile copy and empties it.
+    void flushOnTiles(const VehicleState& viewer);
+    void drawVehicles(const VehicleState& viewer, int player, const VisibleCopies& visible);
+    void drawBuildings(const VehicleState& viewer, bool highlight, const VisibleCopies& visible);
+    // Fills the batch with a model as the track shows it: its full picture, fog as set.
+    void fillModel(G3DModelProject& model);
+    // Empties the batch for 3D models and tells whether the whole model fits in it.
+    bool prepareModelBatch(const G3DModelProject& model);
+    void drawLabels(const VehicleState& viewer, const LandscapeFlags& flags, int left, int top,
+                    int right, int bottom);
+    int tileRange() const; // 1 for the nine copies of a repeating landscape, else 0
+
+    GMapProject* track;                    // owns this renderer
+    const GIcon* checkPointIcon = nullptr; // looked up on the first label
+};

@@ -1,0 +1,161 @@
+#pragma once
+// The camera state every race track carries: one camera set per view mode, the view and
+// projection matrices the last view was built with (read by the pickers and the landscape
+// drawing), and the timed transition from one view and screen rectangle to another. Every
+// GMapProject holds one as `camera`.
+//
+// View modes (the track's viewMode): 0 preview (home screen), 1 fly (editor), 2 race, 3
+// transition. Modes 0 and 1 have a camera for each tile mode: the repeating landscape drifts and
+// flies, the single one turns on a turntable and orbits.
+//
+// Index:
+//   - the camera sets and their defaults
+//   - updateCamera: moves the camera of the current mode
+//   - setView, setModelTransform, setProjection, setFog: the view state and GL fog of a draw
+//   - screenRay: a pointer position as a ray for the pickers
+//   - startTransition, advanceTransition
+//
+// Rules:
+//   - Positions are landscape units, angles radians unless named degrees.
+//   - setView and setModelTransform hand the matrix to the batch; setProjection sets the
+//     viewport and hands the projection to the batch, so a caller flushes drawing meant for the
+//     previous ones first.
+
+#include "gfx/Matrix4.h"
+#include "gfx/Vec3.h"
+#include "ui/QuadBatch.h"
+
+class GMapProject;
+struct VehicleState;
+
+// A pointer position as a ray into the landscape.
+struct ScreenRay {
+    Vec3 origin;
+    Vec3 direction; // unit length
+};
+
+// Fog start and end of a view, eye distance in landscape units.
+struct FogDistances {
+    float start = 0.0f;
+    float end = 0.0f;
+};
+
+class TrackCamera {
+public:
+    static constexpr int kPreview = 0;
+    static constexpr int kFly = 1;
+    static constexpr int kRace = 2;
+    static constexpr int kTransition = 3;
+
+    explicit TrackCamera(GMapProject* owner) : track(owner) {}
+
+    // Every camera set back to its defaults, with the eyes placed where their angles put them.
+    void reset();
+
+    // Advances the camera of the current mode by dt seconds; the keys are the arrow keys, then
+    // Z, X, F and C (in a race: the two players' steer left, steer right, accelerate and hold
+    // speed). With `enabled` clear the keys have no effect but the motion goes on.
+    void updateCamera(float dt, bool enabled, bool left, bool right, bool up, bool down, bool left2,
+                      bool right2, bool up2, bool down2);
+    // The view of the current mode (mode 2 through the vehicle's camera), moved by the tile
+    // offset; stored in modelView and handed to the batch.
+    void setView(int tileX, int tileZ, const VehicleState& vehicle);
+    // setView(0, 0) x translate x uniform scale x turn about y (yaw) x turn about z (pitch) x
+    // turn about x by 60 degrees per unit of roll x a half turn about y with `flip`.
+    void setModelTransform(float x, float y, float z, float scale, float yawDegrees,
+                           float pitchDegrees, float roll, bool flip, const VehicleState& vehicle);
+    // The viewport of the rectangle (logical units) and the perspective projection of the mode.
+    void setProjection(int left, int top, int right, int bottom);
+    // Depth test and blending on, white clear colour and fog over the mode's range, current
+    // colour opaque white. Linear fog itself is switched on by the landscape drawing.
+    void setFog();
+    FogDistances fogDistances() const;
+    float fieldOfView() const; // degrees, vertical
+    // The ray under the logical point (x, y) of the last setProjection's rectangle, through the
+    // last setView. False when the matrices cannot be inverted.
+    bool screenRay(float x, float y, ScreenRay& ray) const;
+
+    // Starts the move from the camera of fromMode in fromRect to that of toMode in toRect;
+    // viewMode becomes 3. A mode without a camera set (3) keeps that end as it was.
+    void startTransition(const ViewportRect& fromRect, const ViewportRect& toRect, float duration,
+                         int fromMode, int toMode);
+    // Advances the transition and draws the landscape, without overlays, into its current
+    // rectangle.
+    void advanceTransition(float dt);
+
+    // drift: the preview of a repeating landscape glides in a straight line.
+    Vec3 driftEye;
+    Vec3 driftTarget{0.5f, -0.1f, 0.5f}; // y stays at -0.1
+    float driftHeading = 0.1f;
+    float driftPitch = 0.2f;
+    float driftSpeed = 0.2f; // units per second
+    float driftDistance = 1.0f;
+    // turntable: the preview of a single landscape turns about its centre.
+    Vec3 turntableEye;
+    Vec3 turntableTarget{0.5f, 0.0f, 0.5f};
+    float turntableAngle = 0.1f;
+    float turntablePitch = 0.6f;
+    float turntableStep = 0.001f; // radians per update, whatever dt is
+    float turntableDistance = 2.5f;
+    // fly: the editor's camera over a repeating landscape; it travels forever, its eye kept on
+    // the base tile while flyTileX and flyTileZ count the tiles crossed.
+    Vec3 flyEye{0.5f, 0.65f, 0.8f};
+    Vec3 flyGround{0.5f, 0.0f, 0.8f}; // x and z under the eye, not reduced to the base tile
+    Vec3 flyTarget{0.5f, 0.0f, 0.5f};
+    float flyHeading = 0.1f;
+    float flyPitch = 0.8f;
+    float flyDistance = 0.9f;
+    float flySpeed = 0.0f; // units per second
+    float flyMaxSpeed = 0.5f;
+    float flyAcceleration = 0.6f; // units per second per second
+    int flyTileX = 0;
+    int flyTileZ = 0;
+    // orbit: the editor's camera around a single landscape.
+    Vec3 orbitEye;
+    Vec3 orbitTarget{0.5f, 0.0f, 0.5f};
+    float orbitAngle = 0.1f;
+    float orbitPitch = 0.6f;
+    float orbitDistance = 2.5f;
+    // turning, shared by fly and orbit: the rate builds up while a key is held and dies away.
+    float turnRate = 0.0f; // radians per second
+    float maxTurnRate = 2.0f;
+    float turnDamping = 6.0f;       // per second
+    float turnAcceleration = 20.0f; // per second
+
+    // view state of the last setView and setProjection
+    Matrix4 projection = identityMatrix();
+    Matrix4 modelView = identityMatrix();
+    Vec3 viewEye; // where the last view looks from, on the base tile
+    // left, bottom, width and top - bottom (negative: logical y grows downwards) in logical
+    // units, for unprojecting pointer positions.
+    float viewport[4] = {};
+
+    // transition state
+    ViewportRect fromRect;
+    ViewportRect toRect;
+    ViewportRect currentRect; // where the transition draws now
+    float duration = 0.0f;    // seconds
+    float elapsed = 0.0f;     // seconds
+    float progress = 0.0f;    // 0..1, linear
+    bool transitionRunning = false;
+    bool transitionDone = false;
+    Vec3 fromEye, toEye, currentEye;
+    Vec3 fromDirection, toDirection, currentDirection;     // unit length
+    float fromFov = 0.0f, toFov = 0.0f, currentFov = 0.0f; // degrees
+    float fromFogStart = 0.0f, toFogStart = 0.0f, currentFogStart = 0.0f;
+    float fromFogEnd = 0.0f, toFogEnd = 0.0f, currentFogEnd = 0.0f;
+    float fromYaw = 0.0f, toYaw = 0.0f, currentYaw = 0.0f; // radians
+    float fromPitch = 0.0f, toPitch = 0.0f, currentPitch = 0.0f;
+
+private:
+    void placeDrift();
+    void placeTurntable();
+    void placeFly(float stepX, float stepZ);
+    void placeOrbit();
+    // Moves both vehicles of a race by one step of the race rules: A with the first four keys,
+    // B with the second four.
+    void stepVehicles(float dt, bool enabled, bool left, bool right, bool up, bool down, bool left2,
+                      bool right2, bool up2, bool down2);
+
+    GMapProject* track; // owns this camera
+};

@@ -1,0 +1,479 @@
+#include "vehicle/ModelView.h"
+
+#include "gfx/CameraMath.h"
+#include "ui/Drawing.h"
+#include "ui/RenderStateGuard.h"
+#include "vehicle/CornerMapping.h"
+#include "vehicle/G3DModelProject.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr int kCardTriangles = 10; // the inner rectangle and the eight of its fading rim
+constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
+constexpr Vec3 kFixedEye{0.0f, 0.0f, 3.5f};      // mode 3
+constexpr float kCentredEyeDistance = 3.8f;      // mode 5, in front of the centre
+constexpr float kFixedTransitionDistance = 2.5f; // mode 3 as an end of a transition
+constexpr float kEmptyOrbitFade = 0.725f;        // an empty model in the editor's orbit
+constexpr float kEmptyOrbitFogEnd = 6.0f;        // ... and how far its card shows
+
+// Adds a triangle, first drawing out the batch when it is full.
+void addModelTriangle(const float p0[3], const float p1[3], const float p2[3], const float uv0[2],
+                      const float uv1[2], const float uv2[2], VertexColour c0, VertexColour c1,
+                      VertexColour c2) {
+    if (!quadBatch().hasRoom(3, 1)) {
+        flushBatch(true, true);
+    }
+    addTriangle3D(p0, p1, p2, uv0, uv1, uv2, c0, c1, c2);
+}
+
+// Binds the texture for 3D triangles, drawing out what the batch holds for another texture.
+void useTexture(GLTexture* texture) {
+    setBatchMode(BatchMode::Textured3D);
+    QuadBatch& batch = quadBatch();
+    if (batch.boundTexture != texture && batch.triangleCount > 0) {
+        flushBatch(true, true);
+    }
+    bindTexture(texture);
+}
+
+// How the mesh is drawn: z scale, its colour, and which triangle stands out in red.
+struct MeshStyle {
+    float zScale = 1.0f;
+    VertexColour colour;
+    VertexColour highlight;
+    int highlightGroup = -1; // none
+    int highlightTriangle = -1;
+
+    bool highlighted(int group, int triangle) const {
+        return group == highlightGroup && triangle == highlightTriangle;
+    }
+};
+
+// The corners of triangle t of a group: positions (z scaled) and texture coordinates.
+void triangleCorners(const G3DModelProject& model, const TriangleGroup& group, int t,
+                     const CornerMapping& mapping, float zScale, float points[3][3],
+                     float uvs[3][2]) {
+    const std::uint16_t* corner = &group.indices[static_cast<std::size_t>(t) * 3];
+    for (int k = 0; k < 3; ++k) {
+        const Vec3& v = model.vertices[corner[k]];
+        points[k][0] = v.x;
+        points[k][1] = v.y;
+        points[k][2] = v.z * zScale;
+        mapping.map(v.x, v.y, uvs[k]);
+    }
+}
+
+// A triangle and its mirror image in z, with corners of their own.
+void addMirroredPair(float points[3][3], const float uvs[3][2], VertexColour colour) {
+    addModelTriangle(points[0], points[1], points[2], uvs[0], uvs[1], uvs[2], colour, colour,
+                     colour);
+    for (int k = 0; k < 3; ++k) {
+        points[k][2] = -points[k][2];
+    }
+    addModelTriangle(points[0], points[1], points[2], uvs[0], uvs[1], uvs[2], colour, colour,
+                     colour);
+}
+
+// The mesh with its vertices shared by the triangles that use them: each stored vertex goes into
+// the batch once for each half. The caller has checked that it all fits.
+void addSharedMesh(const G3DModelProject& model, const CornerMapping& mapping,
+                   const MeshStyle& style) {
+    QuadBatch& batch = quadBatch();
+    const int count = model.vertexCount;
+    const int front = batch.vertexCount; // the stored half; the mirrored half follows it
+    const int back = front + count;
+    for (int i = 0; i < count; ++i) {
+        const Vec3& v = model.vertices[static_cast<std::size_t>(i)];
+        float uv[2];
+        mapping.map(v.x, v.y, uv);
+        const float z = v.z * style.zScale;
+        batch.putVertex(front + i, v.x, v.y, z, uv[0], uv[1], style.colour);
+        batch.putVertex(back + i, v.x, v.y, -z, uv[0], uv[1], style.colour);
+    }
+    batch.vertexCount += 2 * count;
+    for (int g = 0; g < static_cast<int>(model.triangleGroups.size()); ++g) {
+        const TriangleGroup& group = *model.triangleGroups[static_cast<std::size_t>(g)];
+        for (int t = 0; t < group.triangleCount; ++t) {
+            if (style.highlighted(g, t)) {
+                float points[3][3];
+                float uvs[3][2];
+                triangleCorners(model, group, t, mapping, style.zScale, points, uvs);
+                addMirroredPair(points, uvs, style.highlight);
+                continue;
+            }
+            const std::uint16_t* corner = &group.indices[static_cast<std::size_t>(t) * 3];
+            batch.putTriangle(front + corner[0], front + corner[1], front + corner[2]);
+            batch.putTriangle(back + corner[0], back + corner[1], back + corner[2]);
+        }
+    }
+}
+
+// The mesh triangle by triangle, each with corners of its own; for a model larger than the
+// batch, which is drawn out whenever it fills.
+void addMeshTriangles(const G3DModelProject& model, const CornerMapping& mapping,
+                      const MeshStyle& style) {
+    for (int g = 0; g < static_cast<int>(model.triangleGroups.size()); ++g) {
+        const TriangleGroup& group = *model.triangleGroups[static_cast<std::size_t>(g)];
+        for (int t = 0; t < group.triangleCount; ++t) {
+            float points[3][3];
+            float uvs[3][2];
+            triangleCorners(model, group, t, mapping, style.zScale, points, uvs);
+            addMirroredPair(points, uvs, style.highlighted(g, t) ? style.highlight : style.colour);
+        }
+    }
+}
+
+// The camera one end of a transition takes from a mode.
+struct TransitionEnd {
+    float fov = ModelView::kFieldOfView;
+    FogRange fog;
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    Vec3 target;
+    float distance = 0.0f;
+    float zScale = 1.0f;
+    float fade = 0.0f;
+};
+
+} // namespace
+
+float ModelView::pictureHalfHeight() const {
+    const GLTexture& picture = model->picture;
+    return static_cast<float>(picture.height) /
+           (2.0f * static_cast<float>(std::max(1, picture.width)));
+}
+
+CornerMapping ModelView::cornerMapping() const {
+    return CornerMapping(model->templateCorners, pictureHalfHeight());
+}
+
+std::array<Vec3, 4> ModelView::pictureCorners() const {
+    const float a = pictureHalfHeight();
+    return {Vec3{-0.5f, -a, 0.0f}, Vec3{0.5f, -a, 0.0f}, Vec3{-0.5f, a, 0.0f}, Vec3{0.5f, a, 0.0f}};
+}
+
+int ModelView::batchTriangles() const {
+    int triangles = kCardTriangles;
+    for (const std::unique_ptr<TriangleGroup>& group : model->triangleGroups) {
+        triangles += 2 * group->triangleCount;
+    }
+    return triangles;
+}
+
+float ModelView::boundingRadius() const {
+    const float a = pictureHalfHeight();
+    float radius = scalar::sqrtf(0.25f + a * a);
+    for (int i = 0; i < model->vertexCount; ++i) {
+        radius = std::max(radius, length(model->vertices[static_cast<std::size_t>(i)]));
+    }
+    return radius;
+}
+
+void ModelView::drawModel(float zScale, int alpha, bool highlightOn, int highlightTriangle,
+                          int highlightGroup, float fade, bool keepFog, bool setUpFog,
+                          bool drawMesh, bool drawCard, bool cardUsesCorners) {
+    if (setUpFog) {
+        setupFog();
+        glEnable(GL_FOG);
+    }
+    const bool fullPicture =
+        model->pictureLoaded && model->cameraMode != 0 && model->cameraMode != 5;
+    useTexture(fullPicture ? &model->picture : &model->thumbnail);
+
+    const float a = pictureHalfHeight();
+    const CornerMapping mapping = cornerMapping();
+
+    // The card first: the mesh in front of it blends over it, and it shows through a
+    // semi-transparent mesh.
+    if (drawCard && fade < kCardHiddenFade) {
+        const float edgeX[2] = {0.5f, 0.5f - kCardEdgeFade};
+        const float edgeY[2] = {a, a - kCardEdgeFade};
+        const auto cardAlpha =
+            static_cast<std::uint8_t>(std::clamp(std::lround(255.0f * (1.0f - fade)), 0L, 255L));
+        // Corners 0..3 of the outer and 4..7 of the inner rectangle: bottom left, bottom right,
+        // top left, top right.
+        float points[8][3];
+        float uvs[8][2];
+        VertexColour colours[8];
+        for (int ring = 0; ring < 2; ++ring) {
+            for (int corner = 0; corner < 4; ++corner) {
+                float* p = points[ring * 4 + corner];
+                p[0] = (corner % 2 == 0) ? -edgeX[ring] : edgeX[ring];
+                p[1] = (corner < 2) ? -edgeY[ring] : edgeY[ring];
+                p[2] = 0.0f;
+                float* uv = uvs[ring * 4 + corner];
+                if (cardUsesCorners) {
+                    mapping.map(p[0], p[1], uv);
+                } else {
+                    uv[0] = p[0] + 0.5f;
+                    uv[1] = 0.5f - p[1] / (2.0f * a);
+                }
+                colours[ring * 4 + corner] = {255, 255, 255,
+                                              ring == 0 ? std::uint8_t{0} : cardAlpha};
+            }
+        }
+        static constexpr int kCardCorners[kCardTriangles][3] = {
+            {4, 5, 6}, {5, 7, 6},                        // inside
+            {0, 1, 5}, {0, 5, 4}, {1, 3, 7}, {1, 7, 5},  // bottom and right rims
+            {3, 2, 6}, {3, 6, 7}, {2, 0, 4}, {2, 4, 6}}; // top and left rims
+        for (const auto& t : kCardCorners) {
+            addModelTriangle(points[t[0]], points[t[1]], points[t[2]], uvs[t[0]], uvs[t[1]],
+                             uvs[t[2]], colours[t[0]], colours[t[1]], colours[t[2]]);
+        }
+    }
+
+    if (drawMesh) {
+        const auto meshAlpha = static_cast<std::uint8_t>(std::clamp(alpha, 0, 255));
+        const MeshStyle style{zScale,
+                              {255, 255, 255, meshAlpha},
+                              {255, 0, 0, meshAlpha},
+                              highlightOn ? highlightGroup : -1,
+                              highlightTriangle};
+        // Each stored vertex once per half, and the highlighted triangle's own red corners.
+        const int meshTriangles = batchTriangles() - kCardTriangles;
+        if (quadBatch().hasRoom(2 * model->vertexCount + 6, meshTriangles)) {
+            addSharedMesh(*model, mapping, style);
+        } else {
+            addMeshTriangles(*model, mapping, style);
+        }
+    }
+
+    if (!keepFog) {
+        flushBatch(true, true);
+        glDisable(GL_FOG);
+    }
+}
+
+FogRange ModelView::fogRange() const {
+    switch (model->cameraMode) {
+    case 0:
+        return {5.0f, 5.0f};
+    case 1:
+    case 4:
+        return {model->distance, model->distance + 1.0f};
+    case 2:
+        return {transition.fogStart.current, transition.fogEnd.current};
+    case 3:
+    case 5:
+        return {4.0f, 5.0f};
+    default:
+        return {1.0f, 0.0f};
+    }
+}
+
+void ModelView::setupFog() {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const FogRange range = fogRange();
+    // A range of no width (the turntable's 5 to 5) means no fog nearer than its end; drivers
+    // differ on a zero width, so GL gets a hair-wide one.
+    constexpr float kSharpFogWidth = 1e-3f;
+    const float start = range.start == range.end ? range.end - kSharpFogWidth : range.start;
+    glFogfv(GL_FOG_COLOR, white);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_DENSITY, 1.0f);
+    glFogf(GL_FOG_START, start);
+    glFogf(GL_FOG_END, range.end);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void ModelView::setProjection(int left, int top, int right, int bottom) {
+    setViewport(left, top, right, bottom);
+    viewportRect[0] = static_cast<float>(left);
+    viewportRect[1] = static_cast<float>(bottom);
+    viewportRect[2] = static_cast<float>(right - left);
+    viewportRect[3] = static_cast<float>(top - bottom);
+    const float fov = model->cameraMode == 2 ? transition.fov.current : kFieldOfView;
+    const float aspect = (right > left && bottom > top)
+                             ? static_cast<float>(right - left) / static_cast<float>(bottom - top)
+                             : 1.0f;
+    projection = perspective(fov, aspect, kNear, kFar);
+}
+
+void ModelView::setCamera() {
+    Vec3 eye;
+    Vec3 target;
+    switch (model->cameraMode) {
+    case 0:
+        eye = model->turntableEye;
+        target = model->turntableCentre;
+        break;
+    case 1:
+    case 4:
+        eye = model->eye;
+        target = model->target;
+        break;
+    case 2:
+        eye = transition.eye;
+        target = transition.target.current;
+        break;
+    case 3:
+        eye = kFixedEye;
+        break;
+    case 5:
+        target = model->computeCentre(false, {});
+        eye = target + Vec3{0.0f, 0.0f, kCentredEyeDistance};
+        break;
+    default:
+        // A mode without a camera leaves the view unturned.
+        setIdentity(modelView);
+        return;
+    }
+    setIdentity(modelView);
+    lookAt(modelView, eye, target, kUp);
+}
+
+void ModelView::updateOrbit(float seconds, bool enabled, bool left, bool right, bool up,
+                            bool down) {
+    G3DModelProject& m = *model;
+    if (m.cameraMode == 1 || m.cameraMode == 4) {
+        if (enabled) {
+            m.yawVelocity = steerRate(m.yawVelocity, left, right, m.yawAcceleration, m.yawDamping,
+                                      m.yawMaxRate, seconds);
+            m.pitchVelocity = steerRate(m.pitchVelocity, up, down, m.pitchAcceleration,
+                                        m.pitchDamping, m.pitchMaxRate, seconds);
+        }
+        m.pitch = std::clamp(m.pitch + m.pitchVelocity * seconds, -kMaxOrbitPitch, kMaxOrbitPitch);
+        m.yaw += m.yawVelocity * seconds;
+        m.eye = m.target + orbitOffset(m.yaw, m.pitch, m.distance);
+    } else if (m.cameraMode == 0) {
+        m.turntableAngle = wrapAngle(m.turntableAngle + m.turntableSpeed * seconds);
+        m.turntableEye = m.turntableCentre +
+                         orbitOffset(m.turntableAngle, m.turntableElevation, m.turntableRadius);
+    }
+}
+
+void ModelView::renderInto(int left, int top, int right, int bottom, float zScale, float fade,
+                           bool drawMesh, bool drawCard, bool cardUsesCorners) {
+    const RenderStateGuard guard;
+    setupFog();
+    setProjection(left, top, right, bottom);
+    glEnable(GL_DEPTH_TEST);
+    clearRectangleToWhite(left, top, right, bottom);
+    setModelViewMatrix(modelView);
+    setProjectionMatrix(projection);
+    drawModel(zScale, 255, false, 0, 0, fade, true, true, drawMesh, drawCard, cardUsesCorners);
+    flushBatch(true, true);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void ModelView::drawPreview(int left, int top, int right, int bottom) {
+    model->turntableCentre = model->computeCentre(false, {});
+    setCamera();
+    const float fade = model->firstGroupTriangles() > 0 ? 1.0f : 0.0f;
+    renderInto(left, top, right, bottom, 1.0f, fade, true, true, true);
+}
+
+void ModelView::startTransition(const ViewportRect& fromRect, const ViewportRect& toRect,
+                                float duration, int fromMode, int toMode) {
+    const G3DModelProject& m = *model;
+    const int current = m.cameraMode;
+    const bool empty = m.firstGroupTriangles() == 0;
+    // The camera of one end; none for a mode that has no camera of its own.
+    const auto endFor = [&](int mode, bool isTo) -> std::optional<TransitionEnd> {
+        TransitionEnd end;
+        switch (mode) {
+        case 0:
+            end.fog = {current == 4   ? m.distance
+                       : current == 5 ? 4.0f
+                                      : 5.0f,
+                       current == 4 ? m.distance + 1.0f : 5.0f};
+            end.yaw = wrapAngle(m.turntableAngle);
+            end.pitch = m.turntableElevation;
+            end.target = m.turntableCentre;
+            end.distance = m.turntableRadius;
+            end.zScale = (isTo && empty) ? 0.0f : 1.0f;
+            end.fade = empty ? 0.0f : 1.0f;
+            break;
+        case 1:
+        case 4:
+            end.fog = current == 5 ? FogRange{4.0f, 5.0f} : FogRange{m.distance, m.distance + 1.0f};
+            end.yaw = empty ? 0.0f : wrapAngle(m.yaw);
+            end.pitch = empty ? 0.0f : m.pitch;
+            end.target = m.savedTarget;
+            end.distance = m.distance;
+            end.zScale = (isTo && empty) ? 0.0f : 1.0f;
+            end.fade = !empty ? 1.0f : mode == 4 ? 0.0f : kEmptyOrbitFade;
+            if (isTo && empty) {
+                end.fog.end = kEmptyOrbitFogEnd;
+            }
+            break;
+        case 3:
+            end.fog = {4.0f, 5.0f};
+            end.distance = kFixedTransitionDistance;
+            end.zScale = isTo ? 0.0f : 1.0f;
+            end.fade = 0.0f;
+            break;
+        default:
+            return std::nullopt;
+        }
+        return end;
+    };
+
+    ModelTransition& t = transition;
+    t.fromRect = fromRect;
+    t.toRect = toRect;
+    t.currentRect = fromRect;
+    t.duration = duration;
+    t.elapsed = 0.0f;
+    t.progress = 0.0f;
+    t.running = true;
+    t.finished = false;
+    if (const std::optional<TransitionEnd> from = endFor(fromMode, false)) {
+        t.fov.from = from->fov;
+        t.fogStart.from = from->fog.start;
+        t.fogEnd.from = from->fog.end;
+        t.yaw.from = from->yaw;
+        t.pitch.from = from->pitch;
+        t.target.from = from->target;
+        t.distance.from = from->distance;
+        t.zScale.from = from->zScale;
+        t.fade.from = from->fade;
+    }
+    if (const std::optional<TransitionEnd> to = endFor(toMode, true)) {
+        t.fov.to = to->fov;
+        t.fogStart.to = to->fog.start;
+        t.fogEnd.to = to->fog.end;
+        t.yaw.to = to->yaw;
+        t.pitch.to = to->pitch;
+        t.target.to = to->target;
+        t.distance.to = to->distance;
+        t.zScale.to = to->zScale;
+        t.fade.to = to->fade;
+    }
+    model->cameraMode = 2;
+}
+
+void ModelView::stepTransition(float seconds) {
+    ModelTransition& t = transition;
+    t.elapsed += seconds;
+    t.progress = t.duration > 0.0f ? t.elapsed / t.duration : 1.0f;
+    if (t.progress >= 1.0f) {
+        t.progress = 1.0f;
+        t.finished = true;
+    }
+    const float p = t.progress;
+    for (TransitionValue<float>* value :
+         {&t.fov, &t.fogStart, &t.fogEnd, &t.yaw, &t.pitch, &t.distance, &t.zScale, &t.fade}) {
+        value->step(p);
+    }
+    t.target.step(p);
+    const auto between = [p](int from, int to) {
+        return static_cast<int>(static_cast<float>(from) + static_cast<float>(to - from) * p);
+    };
+    t.currentRect = {between(t.fromRect.left, t.toRect.left), between(t.fromRect.top, t.toRect.top),
+                     between(t.fromRect.right, t.toRect.right),
+                     between(t.fromRect.bottom, t.toRect.bottom)};
+    t.eye = t.target.current + orbitOffset(t.yaw.current, t.pitch.current, t.distance.current);
+    setCamera();
+    renderInto(t.currentRect.left, t.currentRect.top, t.currentRect.right, t.currentRect.bottom,
+               t.zScale.current, t.fade.current, true, true, true);
+}

@@ -1,0 +1,136 @@
+#pragma once
+// The 3D view of a vehicle: the stored half mesh drawn twice (as stored and mirrored in z), both
+// halves coloured from the drawing through the corner mapping, the drawing itself as a flat card
+// where the mesh is empty or fading, and the camera each vehicle carries for its own view with
+// its fog and projection. Every G3DModelProject holds one as `view`.
+//
+// Camera modes (the project's cameraMode): 0 turntable (home screen and lists), 1 orbit (the
+// editor), 2 transition in progress, 3 fixed front view, 4 orbit (on a track and in the outline
+// editor), 5 centred front view.
+//
+// Index:
+//   - ModelTransition: the animated move between two camera modes and two screen rectangles
+//   - drawing: drawModel, renderInto, drawPreview, pictureCorners
+//   - camera: setupFog, setProjection, setCamera, updateOrbit
+//   - transition: startTransition, stepTransition
+//
+// Rules:
+//   - drawModel only fills the batch, under whatever matrices the batch holds (the track hands it
+//     a model transform per tile copy); it flushes on its own only when the batch fills up, and
+//     when it turns fog off (keep-fog clear).
+//   - renderInto is a whole view: it leaves GL as it found it (RenderStateGuard).
+//   - The picture is drawn when it is loaded and the mode is neither 0 nor 5; otherwise the
+//     thumbnail, so that previews never need the full picture.
+
+#include "gfx/Matrix4.h"
+#include "gfx/Vec3.h"
+#include "ui/QuadBatch.h"
+#include "vehicle/CornerMapping.h"
+
+#include <array>
+
+class G3DModelProject;
+
+// A value that moves from `from` to `to` while a transition runs.
+template <typename T>
+struct TransitionValue {
+    T from{};
+    T to{};
+    T current{};
+
+    void step(float progress) { current = from + (to - from) * progress; }
+};
+
+struct ModelTransition {
+    ViewportRect fromRect;      // logical units
+    ViewportRect toRect;        // logical units
+    ViewportRect currentRect;   // between the two, corners truncated
+    float elapsed = 0.0f;       // seconds since the start
+    float duration = 0.0f;      // seconds
+    float progress = 0.0f;      // 0..1, linear
+    bool running = false;       // started and not yet ended by the screen that started it
+    bool finished = false;      // progress has reached 1
+    TransitionValue<float> fov; // vertical field of view, degrees
+    TransitionValue<float> fogStart;
+    TransitionValue<float> fogEnd;
+    TransitionValue<float> yaw;   // radians about the vertical axis
+    TransitionValue<float> pitch; // radians above the horizontal
+    TransitionValue<Vec3> target; // point looked at
+    TransitionValue<float> distance;
+    TransitionValue<float> zScale; // 1 the full model, 0 flattened onto the card
+    TransitionValue<float> fade;   // 1 hides the flat card, 0 shows it opaque
+    Vec3 eye;                      // current camera position
+};
+
+// Start and end of a fog range in eye distance.
+struct FogRange {
+    float start = 0.0f;
+    float end = 0.0f;
+};
+
+class ModelView {
+public:
+    static constexpr float kFieldOfView = 20.0f; // degrees, every mode but the transition
+    static constexpr float kNear = 0.1f;
+    static constexpr float kFar = 8.0f;
+    static constexpr float kMaxOrbitPitch = 1.5393804f;       // 88.2 degrees
+    static constexpr float kCardEdgeFade = 1.0f / 256.0f;     // width of the card's fading rim
+    static constexpr float kCardHiddenFade = 511.0f / 512.0f; // at or above it, no card
+
+    explicit ModelView(G3DModelProject* owner) : model(owner) {}
+
+    // Fills the batch with the model: the mesh mirrored (z multiplied by zScale) in `alpha`,
+    // the highlighted triangle (group, index) in red when highlightOn, and the flat card while
+    // fade is below 511/512, at alpha 255 x (1 - fade). With setUpFog, setupFog runs first and
+    // fog is switched on; with keepFog clear the model is flushed and fog switched off.
+    void drawModel(float zScale, int alpha, bool highlightOn, int highlightTriangle,
+                   int highlightGroup, float fade, bool keepFog, bool setUpFog, bool drawMesh,
+                   bool drawCard, bool cardUsesCorners);
+    // Triangles drawModel adds with mesh and card: the caller that draws the batch once per tile
+    // copy checks that they fit.
+    int batchTriangles() const;
+    // The radius around the model's origin that holds the mesh (both halves) and the card.
+    float boundingRadius() const;
+    // Depth test and blending on, white linear fog over the current mode's range (fogRange), the
+    // current colour opaque white. Fog itself is switched on by drawModel.
+    void setupFog();
+    FogRange fogRange() const;
+    // The viewport of that rectangle and the perspective projection of the current mode.
+    void setProjection(int left, int top, int right, int bottom);
+    // The look-at matrix of the current mode.
+    void setCamera();
+    // Advances the orbit of modes 1 and 4 (keys steer it when enabled, with inertia) or the
+    // turntable of mode 0.
+    void updateOrbit(float seconds, bool enabled, bool left, bool right, bool up, bool down);
+    // A whole view: clears the rectangle to white and draws the model into it.
+    void renderInto(int left, int top, int right, int bottom, float zScale, float fade,
+                    bool drawMesh, bool drawCard, bool cardUsesCorners);
+    // The view of the home screen and lists: centred on the model, the card only when the model
+    // has no triangle.
+    void drawPreview(int left, int top, int right, int bottom);
+    // The picture card's corners in model space: bottom left, bottom right, top left, top right.
+    std::array<Vec3, 4> pictureCorners() const;
+    // Texture coordinates of model points on the drawing, from the template corners.
+    CornerMapping cornerMapping() const;
+
+    // Starts the move from the camera of fromMode in fromRect to that of toMode in toRect;
+    // cameraMode becomes 2. A mode without a camera of its own (2, 5) keeps the values that end
+    // had before.
+    void startTransition(const ViewportRect& fromRect, const ViewportRect& toRect, float duration,
+                         int fromMode, int toMode);
+    // Advances the transition and draws it into its current rectangle.
+    void stepTransition(float seconds);
+
+    Matrix4 projection = identityMatrix(); // set by setProjection
+    Matrix4 modelView = identityMatrix();  // set by setCamera
+    // Viewport of the last setProjection for unprojecting pointer positions: left, bottom, width
+    // and top - bottom (negative, so that logical y, which grows downwards, unprojects upwards).
+    float viewportRect[4] = {};
+    ModelTransition transition;
+
+private:
+    // Half the picture's height over its width: the picture spans y from -a to a.
+    float pictureHalfHeight() const;
+
+    G3DModelProject* model; // the vehicle shown; owns this view
+};
