@@ -26,15 +26,18 @@ struct GridPick {
     Vec3 rawPoint;     // the hit as found, in the neighbouring copy it lies in
 };
 
+// Cells along each side of a grid. Fuzzing builds use smaller grids, so that a track stream is
+// a few hundred bytes instead of 50 KB and the fuzzer spends its time on the readers' checks,
+// which are the same code.
+#ifdef QUILLORY_FUZZ_LIMITS
+inline constexpr int kHeightGridCells = 4;
+#else
+inline constexpr int kHeightGridCells = 64;
+#endif
+
 class GHeightGrid : public HeightField {
 public:
-#ifdef QUILLORY_FUZZ_LIMITS
-    // Fuzzing builds use smaller grids, so that a track stream is a few hundred bytes instead of
-    // 50 KB and the fuzzer spends its time on the readers' checks, which are the same code.
-    static constexpr int kCells = 4;
-#else
-    static constexpr int kCells = 64;
-#endif
+    static constexpr int kCells = kHeightGridCells;
     static constexpr float kDefaultMinHeight = -0.25f;
     static constexpr float kDefaultMaxHeight = 0.35f;
     // The largest source-rectangle edge a stored grid may have, in texture pixels.

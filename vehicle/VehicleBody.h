@@ -17,17 +17,19 @@ struct AttachmentSlot {
     float value = 50.0f;
 };
 
-struct VehicleBody {
+// Vertices, and triangles per group, a model has room for. Fuzzing builds give a model less
+// room, so that making one costs little and the fuzzer spends its time on the reader's checks,
+// which are the same code.
 #ifdef QUILLORY_FUZZ_LIMITS
-    // Fuzzing builds give a model less room, so that making one costs little and the fuzzer
-    // spends its time on the reader's checks, which are the same code.
-    static constexpr std::int32_t kMaxVertices = 1024;
-    static constexpr std::int32_t kMaxTriangles = 1024;
+inline constexpr std::int32_t kModelRoom = 1024;
 #else
-    static constexpr std::int32_t kMaxVertices = 65536;  // indices are 16 bits
-    static constexpr std::int32_t kMaxTriangles = 65536; // per group
+inline constexpr std::int32_t kModelRoom = 65536;
 #endif
-    static constexpr std::int32_t kMaxGroups = 256;      // the editors make one
+
+struct VehicleBody {
+    static constexpr std::int32_t kMaxVertices = kModelRoom;  // indices are 16 bits
+    static constexpr std::int32_t kMaxTriangles = kModelRoom; // per group
+    static constexpr std::int32_t kMaxGroups = 256;           // the editors make one
     // Triangle capacity of all groups together; every group's index array is allocated whole.
     static constexpr std::int64_t kMaxTotalTriangles = 4 * kMaxTriangles;
     static constexpr std::array<float, 8> kDefaultCorners{-0.5f, -0.5f, 0.5f, -0.5f,
