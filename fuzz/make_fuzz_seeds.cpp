@@ -2,9 +2,12 @@
 // fuzzing starts from valid files and mutates them.
 
 #include "gfx/PictureFiles.h"
+#include "gfx/TexturePixels.h"
 #include "platform/BaseFolder.h"
+#include "projects/ProjectLists.h"
 #include "track/GMapProject.h"
 #include "track/ProjectStream.h"
+#include "ui/RawImageCache.h"
 #include "vehicle/G3DModelProject.h"
 
 #include <lodepng.h>
@@ -19,13 +22,20 @@
 
 namespace {
 
-void writeSeed(const std::filesystem::path& folder, const std::string& name, std::uint8_t prefix,
-               const std::vector<std::uint8_t>& bytes) {
+// A seed: the bytes that choose the reader or its settings, then the file's bytes.
+void writeSeed(const std::filesystem::path& folder, const std::string& name,
+               const std::vector<std::uint8_t>& prefix, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(folder);
     std::ofstream file(folder / name, std::ios::binary);
-    file.put(static_cast<char>(prefix));
+    file.write(reinterpret_cast<const char*>(prefix.data()),
+               static_cast<std::streamsize>(prefix.size()));
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
+}
+
+void writeSeed(const std::filesystem::path& folder, const std::string& name, std::uint8_t prefix,
+               const std::vector<std::uint8_t>& bytes) {
+    writeSeed(folder, name, std::vector<std::uint8_t>{prefix}, bytes);
 }
 
 std::vector<std::uint8_t> gradient(int width, int height) {
@@ -119,6 +129,79 @@ void projectStreamSeeds(const std::filesystem::path& folder) {
     std::filesystem::remove_all(base);
 }
 
+void rawCacheSeeds(const std::filesystem::path& folder) {
+    // 16 x 8 pixels: the size bytes are the exponents 4 and 3.
+    writeSeed(folder, "16x8.raw", {4, 3}, rawCacheBytes(16, 8, gradient(16, 8)));
+    writeSeed(folder, "1x1.raw", {0, 0}, rawCacheBytes(1, 1, gradient(1, 1)));
+}
+
+// The decoded rows of a packed picture the program wrote, behind the two bytes of its width.
+void writePackedSeed(const std::filesystem::path& folder, const std::string& name,
+                     const std::filesystem::path& png) {
+    const DecodeResult decoded = decodePng(png.string(), false, true);
+    if (!decoded.picture) {
+        std::fprintf(stderr, "make_fuzz_seeds: %s\n", decoded.error.c_str());
+        return;
+    }
+    const int width = decoded.picture->width - 1;
+    writeSeed(folder, name,
+              {static_cast<std::uint8_t>(width & 0xFF), static_cast<std::uint8_t>(width >> 8)},
+              decoded.picture->pixels);
+}
+
+// A vehicle with a small drawing and one triangle.
+void makeSmallVehicle(G3DModelProject& vehicle, const std::string& folder, int side) {
+    vehicle.setFolder(folder, true);
+    adoptPixels(vehicle.picture, side, side, gradient(side, side));
+    vehicle.pictureLoaded = true;
+    for (Vec3 corner : {Vec3{0, 0, 0}, Vec3{0.2f, 0, 0.1f}, Vec3{0, 0.2f, 0.1f}}) {
+        vehicle.addVertex(corner);
+    }
+    vehicle.addTriangle(0, 0, 1, 2);
+}
+
+// Packed pictures written by the track's and the vehicle's own writers, kept small: a 16 x 16
+// track picture and 8 x 8 drawings.
+void packedPictureSeeds(const std::filesystem::path& trackFolder,
+                        const std::filesystem::path& vehicleFolder) {
+    const std::filesystem::path base = trackFolder / "made";
+    std::filesystem::create_directories(base / "Projects" / "2020-01-01_00001");
+    setBaseFolder(base);
+    ProjectLists lists;
+    for (int i = 1; i <= 2; ++i) {
+        auto vehicle = std::make_unique<G3DModelProject>();
+        makeSmallVehicle(*vehicle, "2020-01-01_0000" + std::to_string(i) + "_vehicle", 8);
+        lists.projects.push_back(std::move(vehicle));
+    }
+    GMapProject track(&lists);
+    track.setFolder("2020-01-01_00001", true);
+    adoptPixels(track.picture, 16, 16, gradient(16, 16));
+    track.pictureLoaded = true;
+    track.setDefaults();
+    track.route[1].active = true;
+    for (const std::unique_ptr<GProject>& vehicle : lists.projects) {
+        auto building = std::make_unique<Building>();
+        building->modelId = vehicle->identity();
+        track.buildings.push_back(std::move(building));
+    }
+    track.vehicleStates[1].vehicleChosen = false;
+    track.relinkBuildings();
+    if (track.writePackedPicture(base / "track.png")) {
+        writePackedSeed(trackFolder, "track-with-two-vehicles", base / "track.png");
+    }
+    track.buildings.clear();
+    track.vehicleStates[0].vehicleChosen = false;
+    if (track.writePackedPicture(base / "lone.png")) {
+        writePackedSeed(trackFolder, "track-alone", base / "lone.png");
+    }
+
+    auto& vehicle = static_cast<G3DModelProject&>(*lists.projects.front());
+    if (vehicle.writeStream(base / "vehicle.png", G3DModelProject::StreamForm::projectPicture)) {
+        writePackedSeed(vehicleFolder, "vehicle", base / "vehicle.png");
+    }
+    std::filesystem::remove_all(base);
+}
+
 void assetListSeeds(const std::filesystem::path& folder) {
     const std::string iconList = "home 1 2 46 47\nbackwards 60 2 50 12\nmirror 3 20 3 20\n";
     const std::string fontFile = "13\n65 1 1 8 10 0 2\n66 10 1 16 10 0 2\n36 20 1 24 12 0 1\n";
@@ -137,5 +220,7 @@ int main(int argc, char** argv) {
     pictureSeeds(corpus / "picture_decoders");
     projectStreamSeeds(corpus / "project_streams");
     assetListSeeds(corpus / "asset_lists");
+    rawCacheSeeds(corpus / "raw_caches");
+    packedPictureSeeds(corpus / "packed_track_pictures", corpus / "packed_vehicle_pictures");
     return 0;
 }

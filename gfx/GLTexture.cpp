@@ -1,6 +1,7 @@
 #include "gfx/GLTexture.h"
 
 #include "gfx/PictureFiles.h"
+#include "platform/FileReading.h"
 #include "ui/QuadBatch.h"
 
 #include <GL/glu.h>
@@ -229,7 +230,13 @@ void GLTexture::buildMipmaps(GLenum format, int w, int h, const std::uint8_t* da
 }
 
 bool GLTexture::loadFromFile(const std::string& path) {
-    DecodeResult result = decodePng(path, true, false);
+    // Only the program's own pictures in project folders are read this way: never through a link.
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!readWholeFile(path, kMaxPictureFileBytes, bytes, error, Links::Refuse)) {
+        return false;
+    }
+    DecodeResult result = decodePngBytes(bytes, true, false, path);
     if (!result.picture) {
         return false;
     }

@@ -49,7 +49,7 @@ public:
     // again, and a second failure leaves the texture without an image.
     static void buildMipmaps(GLenum format, int w, int h, const std::uint8_t* data);
     // Loads one of the program's own PNG pictures, padded to powers of two. Returns false and
-    // changes nothing when the file cannot be decoded.
+    // changes nothing when the file cannot be decoded, is not a plain file or is a link.
     bool loadFromFile(const std::string& path);
 
     // Resamples the top-left usedWidth x usedHeight texels of `source` (RGBA) to 512 x 512 into

@@ -2,13 +2,13 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileChooser.h"
+#include "platform/FileReading.h"
 
 #include <lodepng.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 namespace {
@@ -17,27 +17,6 @@ int jpegSideLimitValue = 8192;
 
 DecodeResult failure(const std::string& path, const std::string& reason) {
     return {std::nullopt, path + ": " + reason};
-}
-
-// Reads a whole file of at most kMaxPictureFileBytes.
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        error = "cannot be opened";
-        return false;
-    }
-    const std::streamoff size = file.tellg();
-    if (size < 0 || size > kMaxPictureFileBytes) {
-        error = "is too large to be a picture";
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        error = "cannot be read";
-        return false;
-    }
-    return true;
 }
 
 // True when the JPEG ends with its end-of-image marker; a file cut short does not.
@@ -107,7 +86,7 @@ DecodeResult decodePicture(const std::string& path) {
 DecodeResult decodePlatformImage(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!readWholeFile(path, bytes, error)) {
+    if (!readWholeFile(path, kMaxPictureFileBytes, bytes, error)) {
         return failure(path, error);
     }
     return decodeJpegBytes(bytes, path);
@@ -169,7 +148,7 @@ DecodeResult decodeJpegBytes(std::span<const std::uint8_t> bytes, const std::str
 DecodeResult decodePng(const std::string& path, bool padToPowerOfTwo, bool flipRows) {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!readWholeFile(path, bytes, error)) {
+    if (!readWholeFile(path, kMaxPictureFileBytes, bytes, error)) {
         return failure(path, error);
     }
     return decodePngBytes(bytes, padToPowerOfTwo, flipRows, path);

@@ -14,8 +14,10 @@ std::vector<std::string> listSubfolders(const fs::path& folder) {
     }
     for (const fs::directory_entry& entry : entries) {
         const std::string name = entry.path().filename().string();
+        // A link may lead out of the folder; what it leads to is not ours to list or move.
         std::error_code typeError;
-        if (name.empty() || name[0] == '.' || !entry.is_directory(typeError)) {
+        if (name.empty() || name[0] == '.' || entry.is_symlink(typeError) ||
+            !entry.is_directory(typeError)) {
             continue;
         }
         names.push_back(name);

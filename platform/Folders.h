@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// The names of the folders directly inside `folder`, sorted byte-wise, leaving out plain files
-// and names that begin with "."; empty when the folder is missing or cannot be read.
+// The names of the folders directly inside `folder`, sorted byte-wise, leaving out plain files,
+// symbolic links (even to folders) and names that begin with "."; empty when the folder is
+// missing or cannot be read.
 std::vector<std::string> listSubfolders(const std::filesystem::path& folder);
 bool isFolder(const std::filesystem::path& path);
 // Creates `path` as a new folder; false when it already exists or cannot be made.

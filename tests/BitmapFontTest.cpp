@@ -161,14 +161,17 @@ TEST_F(BitmapFontTest, MalformedRecordsAreSkippedAndReported) {
                      "67 -1 1 4 9 0 0\n"
                      "68 1 1 40 9 0 0\n"
                      "69 1 1 2\n"
-                     "70 1 1 2 2 0 -3\n"));
+                     "70 1 1 2 2 0 -3\n"
+                     // Offsets that would overflow the pen position when drawn.
+                     "71 1 1 2 2 2147483647 0\n"
+                     "72 1 1 2 2 0 -2147483648\n"));
     const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(font.glyphs['A']);
     EXPECT_TRUE(font.glyphs['F']);
-    for (const int code : {'B', 'C', 'D', 'E'}) {
+    for (const int code : {'B', 'C', 'D', 'E', 'G', 'H'}) {
         EXPECT_FALSE(font.glyphs[static_cast<std::size_t>(code)]) << code;
     }
-    EXPECT_NE(report.find("Test_A.fnt: 5 malformed glyph records skipped, the first on line 3"),
+    EXPECT_NE(report.find("Test_A.fnt: 7 malformed glyph records skipped, the first on line 3"),
               std::string::npos)
         << report;
 }

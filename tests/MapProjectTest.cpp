@@ -366,6 +366,8 @@ TEST_F(MapProjectTest, HostileMetaDataLeavesTheDefaults) {
         {buildingsAt, -1},                        // a negative count
         {buildingsAt, 2},                         // more buildings than bytes
         {11 + 1 + 8, 129},                        // a height grid of another size
+        {11 + 1 + 25, -1},                        // a source rectangle off the picture
+        {11 + 1 + 25 + 8, 2147483647},            // one whose width overflows
         {good.size() - 8 - 11 * 13 - 4, 1000000}, // more route entries than bytes
         {good.size() - 4, 48},                    // picture height not a power of two
     };

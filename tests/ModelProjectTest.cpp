@@ -457,3 +457,65 @@ TEST_F(ModelProjectTest, BoxAndCentreOfEmptyAndFilledModels) {
     EXPECT_EQ(project.computeCentre(true, {3, 0, 0}), (Vec3{1.5f, 0.5f, 0.25f}));
     EXPECT_EQ(project.centre, (Vec3{1.5f, 0.5f, 0.25f}));
 }
+
+// The editors append at the write index and count with the triangle count: a stored write
+// index that disagrees must not let the count pass the group's room.
+TEST_F(ModelProjectTest, AStoredWriteIndexCannotPushTheTrianglesPastTheirRoom) {
+    Bytes bytes = vehicleStream(14);
+    setInt32(bytes, 79, 2); // room for the two triangles there are
+    setInt32(bytes, 87, 0); // write index at the start
+    writeFile("metaData.mdt", bytes);
+    G3DModelProject project;
+    project.setFolder(kFolder, true);
+    ASSERT_TRUE(
+        project.loadFromFile(file("metaData.mdt"), G3DModelProject::FileMode::metaDataFile));
+    EXPECT_EQ(project.triangleGroups[0]->writeIndex, 2);
+    EXPECT_FALSE(project.addTriangle(0, 0, 1, 3));
+    EXPECT_EQ(project.triangleGroups[0]->triangleCount, 2);
+    ASSERT_TRUE(project.saveMetaData());
+    G3DModelProject reloaded;
+    reloaded.setFolder(kFolder, true);
+    ASSERT_TRUE(
+        reloaded.loadFromFile(file("metaData.mdt"), G3DModelProject::FileMode::metaDataFile));
+    EXPECT_EQ(reloaded.triangleGroups[0]->indices, project.triangleGroups[0]->indices);
+}
+
+// Every group's index array is allocated for its whole room, so a few bytes of group headers
+// could otherwise ask for hundreds of megabytes.
+TEST_F(ModelProjectTest, GroupsMayReserveNoMoreThanFourFullGroupsOfTriangles) {
+    const auto emptyGroups = [](int groups, std::int32_t room) {
+        ProjectStream s;
+        const auto writer = [&](ProjectStream& out) {
+            out.writeHeader();
+            for (int i = 0; i < 3; ++i) {
+                out.writeInt32(0); // no vertices
+            }
+            out.writeInt32(groups);
+            for (int g = 0; g < groups; ++g) {
+                out.writeInt32(room);
+                out.writeInt32(0);
+                out.writeInt32(0);
+            }
+            out.writeInt32(16); // picture size
+            out.writeInt32(16);
+        };
+        s.beginCounting();
+        writer(s);
+        s.beginWriting();
+        writer(s);
+        Bytes bytes = s.buffer();
+        setInt32(bytes, 3, 2); // a version-2 stream ends with its groups
+        return bytes;
+    };
+    for (const auto& [groups, room, accepted] :
+         {std::tuple{4, 65536, true}, std::tuple{5, 65536, false}, std::tuple{256, 1024, true},
+          std::tuple{256, 65536, false}}) {
+        SCOPED_TRACE(testing::Message() << groups << " groups of " << room);
+        const Bytes bytes = emptyGroups(groups, room);
+        ProjectStream stream;
+        ASSERT_TRUE(stream.open(bytes.data(), bytes.size()));
+        G3DModelProject project;
+        EXPECT_EQ(project.readMetaData(stream), accepted);
+        EXPECT_EQ(project.triangleGroups.size(), accepted ? static_cast<std::size_t>(groups) : 1u);
+    }
+}

@@ -231,23 +231,29 @@ TEST_F(TextureRecordTest, RecordsThatCannotBeTrueAreRefused) {
         std::int32_t height;
         std::int32_t firstRow;
     };
-    // The packed picture below has 4 rows of 16 bytes; its stream takes the first one.
-    const Case cases[] = {{"width not a power of two", 3, 2, 1},
-                          {"zero height", 4, 0, 1},
-                          {"negative width", -4, 2, 1},
-                          {"wider than the largest texture", 16384, 1, 1},
-                          {"wider than the packed rows", 8, 1, 1},
-                          {"rows past the bottom", 4, 4, 1},
+    // The packed picture below has 4 rows of 16 bytes; its 23-byte stream takes the first two.
+    const Case cases[] = {{"width not a power of two", 3, 2, 2},
+                          {"zero height", 4, 0, 2},
+                          {"negative width", -4, 2, 2},
+                          {"wider than the largest texture", 16384, 1, 2},
+                          {"wider than the packed rows", 8, 1, 2},
+                          {"rows past the bottom", 4, 4, 2},
+                          {"rows the stream's own bytes fill", 4, 1, 1},
                           {"negative first row", 4, 2, -1},
                           {"first row near the int limit", 4, 2, 2147483647}};
-    for (const Case& c : cases) {
+    // A 23-byte stream holding only the record.
+    const auto packedRecord = [](std::int32_t width, std::int32_t height, std::int32_t firstRow) {
         Bytes packed(64, 0);
         std::memcpy(packed.data(), ProjectStream::kMagic, 3);
         setInt32(packed, 3, 14);
         setInt32(packed, 7, 23);
-        setInt32(packed, 11, c.width);
-        setInt32(packed, 15, c.height);
-        setInt32(packed, 19, c.firstRow);
+        setInt32(packed, 11, width);
+        setInt32(packed, 15, height);
+        setInt32(packed, 19, firstRow);
+        return packed;
+    };
+    for (const Case& c : cases) {
+        const Bytes packed = packedRecord(c.width, c.height, c.firstRow);
         ProjectStream reader;
         ASSERT_TRUE(reader.open(packed.data(), packed.size(), 16));
         GLTexture texture;
@@ -257,4 +263,11 @@ TEST_F(TextureRecordTest, RecordsThatCannotBeTrueAreRefused) {
         EXPECT_EQ(texture.width, 1024) << c.what;
         EXPECT_EQ(texture.pixels, before) << c.what;
     }
+    // A record on the first free rows is taken.
+    const Bytes packed = packedRecord(4, 2, 2);
+    ProjectStream reader;
+    ASSERT_TRUE(reader.open(packed.data(), packed.size(), 16));
+    GLTexture texture;
+    EXPECT_TRUE(texture.readRecord(reader, true, 16, false));
+    EXPECT_EQ(texture.width, 4);
 }

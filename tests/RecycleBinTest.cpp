@@ -125,13 +125,15 @@ TEST_F(RecycleBinFixture, EmptyingNeverFollowsALinkOutOfTheBin) {
     makeFolders(binFolder, {"2017-05-05_00001"});
     fs::create_directory_symlink(outside / "keep", binFolder / "2017-05-05_00001" / "link");
     fs::create_directory_symlink(outside / "keep", binFolder / "2017-05-05_00002");
+    // A link in the bin is not a project the program made: it is not listed, so emptying the
+    // bin leaves it alone.
     scanProjectFolders(lists, false);
-    ASSERT_EQ(lists.recycledProjects.size(), 2u);
+    ASSERT_EQ(lists.recycledProjects.size(), 1u);
 
     emptyRecycleBin(lists);
     EXPECT_TRUE(lists.recycledProjects.empty());
     EXPECT_FALSE(fs::exists(fs::symlink_status(binFolder / "2017-05-05_00001")));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(binFolder / "2017-05-05_00002")));
+    EXPECT_TRUE(fs::is_symlink(binFolder / "2017-05-05_00002"));
     EXPECT_TRUE(fs::exists(outside / "keep" / "drawing.png"));
 }
 

@@ -1,6 +1,7 @@
 // The atlases and fonts the build makes from assets/, as the program loads them.
 
 #include "platform/BaseFolder.h"
+#include "support/AppDriver.h"
 #include "support/GLTestContext.h"
 #include "ui/BitmapFont.h"
 #include "ui/ImageAtlas.h"
@@ -8,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -167,4 +170,20 @@ TEST_F(ShippedAssetsTest, SkinHasEveryPieceCursorAndFont) {
     }
     EXPECT_LT(textWidth(skin.arial7Bold, "Quillory"), textWidth(skin.arial11Bold, "Quillory"));
     EXPECT_EQ(textWidth(skin.courier8, "iiii"), textWidth(skin.courier8, "WWWW"));
+}
+
+TEST(ShippedAssets, EveryIconTheProgramAsksForIsShipped) {
+    // Every screen looks its icons up while it is built, so building the application asks for
+    // every name the program uses.
+    AppDriver driver;
+    driver.start();
+    driver.frames(2);
+    std::vector<std::string> missing;
+    for (const std::string& name : missingIcons()) {
+        const std::string atlas = name.substr(0, name.find('/'));
+        if (std::find(kAtlases.begin(), kAtlases.end(), atlas) != kAtlases.end()) {
+            missing.push_back(name);
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }

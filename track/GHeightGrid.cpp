@@ -350,8 +350,12 @@ bool GHeightGrid::read(ProjectStream& stream) {
     if (!stream.ok()) {
         return false;
     }
-    // The renderer, the brushes and the race all work on 64 x 64 cells.
-    if (storedVertsX != kCells + 1 || storedVertsY != kCells + 1) {
+    // The renderer, the brushes and the race all work on 64 x 64 cells, and the source
+    // rectangle lies on a picture (sizes are subtracted and multiplied with it).
+    const bool rectOnAPicture =
+        std::all_of(std::begin(storedRect), std::end(storedRect),
+                    [](std::int32_t edge) { return edge >= 0 && edge <= kMaxSourceEdge; });
+    if (storedVertsX != kCells + 1 || storedVertsY != kCells + 1 || !rectOnAPicture) {
         return stream.fail();
     }
     std::vector<float> heights(static_cast<std::size_t>(storedVertsX) * storedVertsY);

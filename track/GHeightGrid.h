@@ -26,11 +26,22 @@ struct GridPick {
     Vec3 rawPoint;     // the hit as found, in the neighbouring copy it lies in
 };
 
+// Cells along each side of a grid. Fuzzing builds use smaller grids, so that a track stream is
+// a few hundred bytes instead of 50 KB and the fuzzer spends its time on the readers' checks,
+// which are the same code.
+#ifdef QUILLORY_FUZZ_LIMITS
+inline constexpr int kHeightGridCells = 4;
+#else
+inline constexpr int kHeightGridCells = 64;
+#endif
+
 class GHeightGrid : public HeightField {
 public:
-    static constexpr int kCells = 64;
+    static constexpr int kCells = kHeightGridCells;
     static constexpr float kDefaultMinHeight = -0.25f;
     static constexpr float kDefaultMaxHeight = 0.35f;
+    // The largest source-rectangle edge a stored grid may have, in texture pixels.
+    static constexpr std::int32_t kMaxSourceEdge = 65536;
 
     explicit GHeightGrid(bool colourRamp);
 
@@ -57,8 +68,9 @@ public:
     GridPick pick(Vec3 origin, Vec3 direction) const;
 
     void write(ProjectStream& stream) const;
-    // Reads a grid written by write(). A grid that is not 65 x 65 vertices, or a stream that
-    // ends early, fails the stream and leaves this grid as it was.
+    // Reads a grid written by write(). A grid that is not 65 x 65 vertices, a source rectangle
+    // with an edge outside 0..kMaxSourceEdge, or a stream that ends early, fails the stream and
+    // leaves this grid as it was.
     bool read(ProjectStream& stream);
 
     // The height of vertex (j, i) with the indices wrapped or, without wrap, 0 outside.

@@ -2,12 +2,14 @@
 
 #include "gfx/PictureFiles.h"
 #include "gfx/TexturePixels.h"
+#include "gfx/TextureRecord.h"
 #include "platform/AtomicFile.h"
 #include "platform/BaseFolder.h"
 #include "platform/Folders.h"
 #include "projects/ProjectFolderName.h"
 #include "projects/ProjectFolders.h"
 #include "projects/ProjectLists.h"
+#include "track/PackedTrack.h"
 #include "track/ProjectStream.h"
 #include "ui/ImageAtlas.h"
 #include "vehicle/G3DModelProject.h"
@@ -23,8 +25,9 @@ constexpr const char* kPictureFile = "landscape.png";
 constexpr const char* kThumbnailFile = "landscapeThumbnail.png";
 // The strip of the main atlas that holds the road-mask colour ramp.
 constexpr int kRampRect[4] = {1, 128, 383, 511};
-constexpr std::size_t kBuildingBytes = 44;   // identity and seven floats
-constexpr std::size_t kRoutePointBytes = 13; // a bool and three floats
+constexpr std::size_t kBuildingBytes = 44;      // identity and seven floats
+constexpr std::size_t kRoutePointBytes = 13;    // a bool and three floats
+constexpr std::size_t kPictureRecordBytes = 12; // width, height and first row
 
 GLTexture* mainAtlasTexture() {
     ImageAtlas* atlas = findAtlas(kMainAtlas);
@@ -32,27 +35,6 @@ GLTexture* mainAtlasTexture() {
 }
 
 } // namespace
-
-// The fields of the track body, read before any of them replaces the project's own.
-struct GMapProject::StoredFields {
-    explicit StoredFields(const GMapProject& track)
-        : repeatingTile(track.repeatingTile), heightsRepeating(track.heightsRepeating),
-          heightsSingle(track.heightsSingle), roadMask(track.roadMask),
-          vehicleStates(track.vehicleStates), onePlayer(track.onePlayer),
-          hasRecord(track.hasRecord), recordLapTime(track.recordLapTime), route(track.route) {}
-
-    bool repeatingTile;
-    GHeightGrid heightsRepeating;
-    GHeightGrid heightsSingle;
-    GHeightGrid roadMask;
-    std::array<VehicleState, 2> vehicleStates;
-    bool onePlayer;
-    bool buildingsRead = false; // the stream carried buildings (version 8 on)
-    std::vector<std::unique_ptr<Building>> buildings;
-    bool hasRecord;
-    float recordLapTime;
-    std::vector<RoutePoint> route;
-};
 
 GMapProject::GMapProject(ProjectLists* lists)
     : GProject(ProjectKind::RaceTrack), projectLists(lists) {
@@ -160,7 +142,7 @@ void GMapProject::writeBody(ProjectStream& stream) const {
     }
 }
 
-bool GMapProject::readBody(ProjectStream& stream, StoredFields& fields) const {
+bool GMapProject::readBody(ProjectStream& stream, TrackBody& fields) const {
     const std::int32_t version = stream.version;
     stream.readBool(fields.repeatingTile);
     if (!stream.ok() || !fields.heightsRepeating.read(stream) ||
@@ -231,7 +213,7 @@ bool GMapProject::readBody(ProjectStream& stream, StoredFields& fields) const {
     return stream.ok();
 }
 
-void GMapProject::commit(StoredFields& fields) {
+void GMapProject::commit(TrackBody& fields) {
     repeatingTile = fields.repeatingTile;
     heightsRepeating = std::move(fields.heightsRepeating);
     heightsSingle = std::move(fields.heightsSingle);
@@ -293,13 +275,14 @@ bool GMapProject::loadStream(const std::filesystem::path& path, bool fromMetaDat
     const DecodedPicture& file = *decoded.picture;
     if (file.bytesPerPixel == 4 &&
         ProjectStream::beginsWithMagic(file.pixels.data(), file.pixels.size())) {
-        return readPackedPicture(file);
+        PackedTrack contents(*this);
+        return parsePackedPicture(file, contents) && unpack(contents);
     }
     return placePicture(file);
 }
 
 bool GMapProject::readMetaData(ProjectStream& stream) {
-    StoredFields fields(*this);
+    TrackBody fields(*this);
     // The picture record comes last and changes the picture's size only when it passes.
     if (!readBody(stream, fields) || !picture.readRecord(stream, false, 0, false)) {
         return false;
@@ -412,44 +395,41 @@ bool GMapProject::writePackedPicture(const std::filesystem::path& path) {
     return stream.ok() && stream.savePackedPicture(path);
 }
 
-bool GMapProject::readPackedPicture(const DecodedPicture& packed) {
+bool GMapProject::parsePackedPicture(const DecodedPicture& packed, PackedTrack& contents) const {
+    if (packed.bytesPerPixel != 4 || packed.width <= 0) {
+        return false;
+    }
     const int rowBytes = packed.width * 4;
     ProjectStream stream;
     if (!stream.open(packed.pixels.data(), packed.pixels.size(), rowBytes)) {
         return false;
     }
-    // Everything is read and checked before a single folder is made.
     std::int32_t count = 0;
     if (!stream.readInt32(count)) {
         return false;
     }
     // Each vehicle brings at least its picture record.
-    if (count < 0 || static_cast<std::size_t>(count) * 12 > stream.remaining()) {
+    if (count < 0 || count > PackedTrack::kMaxVehicles ||
+        static_cast<std::size_t>(count) * kPictureRecordBytes > stream.remaining()) {
         return stream.fail();
     }
-    StoredFields fields(*this);
-    if (!readBody(stream, fields)) {
+    if (!readBody(stream, contents.body)) {
         return false;
     }
-    std::vector<std::unique_ptr<G3DModelProject>> vehicles;
-    std::vector<ProjectIdentity> packedIds;
-    for (int i = 0; i < count; ++i) {
-        auto vehicle = std::make_unique<G3DModelProject>();
-        if (!vehicle->picture.readRecord(stream, true, rowBytes, false) ||
-            !vehicle->readModel(stream)) {
+    contents.vehicles.resize(static_cast<std::size_t>(count));
+    for (PackedTrack::Vehicle& vehicle : contents.vehicles) {
+        if (!readTextureRecord(stream, true, rowBytes, false, vehicle.picture) ||
+            !readVehicleBody(stream, vehicle.body)) {
             return false;
         }
-        vehicle->pictureLoaded = true;
-        packedIds.push_back(vehicle->identity());
-        vehicles.push_back(std::move(vehicle));
     }
-    GLTexture trackPicture;
-    if (!trackPicture.readRecord(stream, true, rowBytes, false)) {
-        return false;
-    }
+    return readTextureRecord(stream, true, rowBytes, false, contents.picture);
+}
 
+bool GMapProject::unpack(PackedTrack& contents) {
     // Each vehicle gets a new folder and identity; if any of them cannot be written, the
     // folders made so far are removed again.
+    std::vector<std::unique_ptr<G3DModelProject>> vehicles;
     std::vector<std::filesystem::path> made;
     const auto undo = [&made] {
         for (const std::filesystem::path& folder : made) {
@@ -458,13 +438,17 @@ bool GMapProject::readPackedPicture(const DecodedPicture& packed) {
         return false;
     };
     const std::filesystem::path projectsFolder = baseFolder() / "Projects";
-    for (std::unique_ptr<G3DModelProject>& vehicle : vehicles) {
+    for (PackedTrack::Vehicle& packed : contents.vehicles) {
         const NewProjectFolder folder =
             makeProjectFolder(projectsFolder, baseFolder() / "RecycleBin", kVehicleSuffix);
         if (!folder.created) {
             return undo();
         }
         made.push_back(projectsFolder / folder.name);
+        auto vehicle = std::make_unique<G3DModelProject>();
+        vehicle->adoptBody(packed.body);
+        applyTextureRecord(packed.picture, vehicle->picture);
+        vehicle->pictureLoaded = true;
         vehicle->setFolder(folder.name, true);
         vehicle->setIdentity({folder.year, folder.month, folder.day, folder.number});
         vehicle->copyPictureToThumbnail();
@@ -473,17 +457,19 @@ bool GMapProject::readPackedPicture(const DecodedPicture& packed) {
         if (!vehicle->saveMetaData() || !thumbnailSaved || !pictureSaved) {
             return undo();
         }
+        vehicles.push_back(std::move(vehicle));
     }
     // Each reference is translated once, by the first vehicle that carried its identity, so a
     // new identity equal to another vehicle's old one cannot be translated twice.
     const auto translate = [&](ProjectIdentity& id) {
         for (std::size_t k = 0; k < vehicles.size(); ++k) {
-            if (id == packedIds[k]) {
+            if (id == contents.vehicles[k].body.identity) {
                 id = vehicles[k]->identity();
                 return;
             }
         }
     };
+    TrackBody& fields = contents.body;
     for (std::unique_ptr<Building>& building : fields.buildings) {
         translate(building->modelId);
     }
@@ -492,7 +478,7 @@ bool GMapProject::readPackedPicture(const DecodedPicture& packed) {
     }
 
     commit(fields);
-    swapTextures(picture, trackPicture);
+    applyTextureRecord(contents.picture, picture);
     pictureLoaded = true;
     recomputeLandscapeTexCoords();
     if (projectLists != nullptr) {

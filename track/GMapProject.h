@@ -31,7 +31,9 @@
 class G3DModelProject;
 class ProjectStream;
 struct DecodedPicture;
+struct PackedTrack;
 struct ProjectLists;
+struct TrackBody;
 
 class GMapProject : public GProject {
 public:
@@ -70,6 +72,9 @@ public:
     bool readMetaData(ProjectStream& stream);
     // Writes the packed track picture with every vehicle the track uses.
     bool writePackedPicture(const std::filesystem::path& path);
+    // Reads and checks a packed track picture already decoded (rows bottom-up, as decodePicture
+    // gives them) without changing the track, making folders or using the graphics card.
+    bool parsePackedPicture(const DecodedPicture& packed, PackedTrack& contents) const;
 
     // Points every building at the vehicle project with its modelId, or at none.
     void relinkBuildings();
@@ -110,13 +115,13 @@ public:
     LandscapeRenderer landscape{this}; // drawing, with the editors' brush cursor
 
 private:
-    struct StoredFields;
-
     void writeBody(ProjectStream& stream) const;
-    bool readBody(ProjectStream& stream, StoredFields& fields) const;
-    void commit(StoredFields& fields);
+    bool readBody(ProjectStream& stream, TrackBody& fields) const;
+    void commit(TrackBody& fields);
     void recomputeLandscapeTexCoords();
     std::vector<G3DModelProject*> vehiclesUsed() const;
-    bool readPackedPicture(const DecodedPicture& packed);
+    // Gives each packed vehicle a new folder and identity, then takes the track itself; false,
+    // with every folder it made removed again, when a vehicle cannot be written.
+    bool unpack(PackedTrack& contents);
     bool placePicture(const DecodedPicture& decoded);
 };

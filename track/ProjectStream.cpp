@@ -1,11 +1,11 @@
 #include "track/ProjectStream.h"
 
 #include "gfx/PictureFiles.h"
+#include "platform/FileReading.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <fstream>
 
 bool ProjectStream::beginsWithMagic(const std::uint8_t* data, std::size_t size) {
     return data != nullptr && size >= sizeof kMagic &&
@@ -130,25 +130,10 @@ bool ProjectStream::savePackedPicture(const std::filesystem::path& path) {
 }
 
 bool ProjectStream::readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    std::uint8_t header[kHeaderBytes];
-    if (!file.read(reinterpret_cast<char*>(header), kHeaderBytes) ||
-        !beginsWithMagic(header, kHeaderBytes)) {
-        return false;
-    }
-    const std::uint32_t total =
-        static_cast<std::uint32_t>(header[7]) | static_cast<std::uint32_t>(header[8]) << 8 |
-        static_cast<std::uint32_t>(header[9]) << 16 | static_cast<std::uint32_t>(header[10]) << 24;
-    if (total < static_cast<std::uint32_t>(kHeaderBytes) || total > kMaxFileBytes) {
-        return false;
-    }
-    bytes.resize(total);
-    std::memcpy(bytes.data(), header, kHeaderBytes);
-    const std::streamsize rest = static_cast<std::streamsize>(total - kHeaderBytes);
-    if (rest > 0 && !file.read(reinterpret_cast<char*>(bytes.data() + kHeaderBytes), rest)) {
+    // The file's real size bounds what is read, whatever length its header claims.
+    std::string error;
+    if (!readWholeFile(path, kMaxFileBytes, bytes, error, Links::Refuse)) {
+        bytes.clear();
         return false;
     }
     return open(bytes.data(), bytes.size());
@@ -160,6 +145,7 @@ bool ProjectStream::open(const std::uint8_t* source, std::size_t size, int rowBy
     packedRowBytes = rowBytes > 0 ? rowBytes : 0;
     position = 0;
     end = dataSize;
+    rowCounter = 0;
     isCounting = false;
     failed = false;
     std::int32_t total = 0;

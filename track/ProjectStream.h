@@ -58,8 +58,9 @@ public:
     bool savePackedPicture(const std::filesystem::path& path);
 
     // --- reading
-    // Reads a stream file: the header first, then the total length it gives. False when the
-    // file is missing, shorter than its length or does not begin with the magic.
+    // Reads a stream file. False when the file is missing, not a plain file (links are not
+    // followed), larger than kMaxFileBytes, shorter than its length or does not begin with the
+    // magic.
     bool readFile(const std::filesystem::path& path);
     // Reads from bytes held elsewhere (a decoded packed picture, whose rows are packedRowBytes
     // long); they must outlive the reading.
@@ -72,6 +73,8 @@ public:
     // Marks the stream failed (a reader found a value it cannot accept).
     bool fail();
     bool ok() const { return !failed; }
+    // The total length of the stream being read, header included.
+    std::size_t totalLength() const { return end; }
     // Bytes left before the end of the stream.
     std::size_t remaining() const { return failed ? 0 : end - position; }
     // The first `count` bytes of row `row` of the packed picture being read, whose rows are
@@ -79,8 +82,10 @@ public:
     const std::uint8_t* packedRow(int row, int stride, int count) const;
 
     std::int32_t version = kVersion; // of the stream being read
-    int rowCounter = 0;              // running row counter of the pictures in a packed picture
-    int packedRowBytes = 0;          // row length of the packed picture, 0 when there is none
+    // Writing: the running row counter of the pictures in a packed picture. Reading: the first
+    // packed row no picture read so far has taken.
+    int rowCounter = 0;
+    int packedRowBytes = 0; // row length of the packed picture, 0 when there is none
 
 private:
     bool take(std::size_t count, const std::uint8_t*& at);

@@ -11,8 +11,14 @@ namespace {
 
 constexpr std::size_t kGlyphRecordFields = 7; // code x0 y0 x1 y1 offsetX offsetY
 constexpr int kLargestLineHeight = 4096;
+// Glyph offsets are added to screen positions: a few glyph sizes, never near the int limits.
+constexpr int kLargestGlyphOffset = 4096;
 constexpr int kDollarRaise = 3; // units "$u" raises the rest of the text by
 constexpr int kFirstUndrawnCode = 128;
+
+bool isGlyphOffset(int offset) {
+    return offset >= -kLargestGlyphOffset && offset <= kLargestGlyphOffset;
+}
 
 // The glyph of a byte that draws and measures, or null.
 const Glyph* drawnGlyph(const BitmapFont& font, char byte) {
@@ -44,7 +50,8 @@ bool readGlyphRecords(const TextRecords& file, BitmapFont& font, TextRecords::Sk
         }
         const int code = values[0];
         usable = usable && code >= 0 && code < BitmapFont::kGlyphCount && font.atlas != nullptr &&
-                 font.atlas->containsCorners(values[1], values[2], values[3], values[4]);
+                 font.atlas->containsCorners(values[1], values[2], values[3], values[4]) &&
+                 isGlyphOffset(values[5]) && isGlyphOffset(values[6]);
         if (!usable) {
             skipped.add(record.line);
             continue;

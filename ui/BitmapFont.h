@@ -65,7 +65,8 @@ inline constexpr int kAlignMiddle = 1;
 // False (reported) when the file is missing or malformed.
 bool loadFont(const std::string& atlasName, const std::string& fileName, BitmapFont& font);
 // Reads the line height and glyph records of a font file into `font`, whose atlas is set
-// (records are checked against its picture). False when the file has no line height.
+// (records are checked against its picture, and offsets must lie within 4096 units). False
+// when the file has no line height.
 bool readGlyphRecords(const TextRecords& file, BitmapFont& font, TextRecords::Skipped& skipped);
 // Draws a string of bytes in `colour`.
 void drawText(const BitmapFont& font, std::string_view text, int x, int y, int horizontalAlign,

@@ -161,5 +161,18 @@ GIcon* findIcon(const std::string& atlasName, const std::string& iconName) {
         return nullptr;
     }
     const auto found = atlas->icons.find(iconName);
-    return found != atlas->icons.end() ? found->second.get() : nullptr;
+    if (found != atlas->icons.end()) {
+        return found->second.get();
+    }
+    // Screens look their icons up while they are built, so a name missing from the shipped
+    // lists shows up once, at start-up.
+    if (!atlas->prefix.empty() && missingIcons().insert(atlasName + "/" + iconName).second) {
+        reportAssetProblem(atlas->prefix + ".txt", "has no icon \"" + iconName + "\"");
+    }
+    return nullptr;
+}
+
+std::set<std::string>& missingIcons() {
+    static std::set<std::string> names;
+    return names;
 }

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,10 @@ ImageAtlas* findAtlas(const std::string& name);
 bool ensureAtlasPixels(ImageAtlas& atlas);
 // Drops the memory copy of the picture; the texture keeps showing it.
 void releaseAtlasPixels(ImageAtlas& atlas);
-// The named icon of an atlas, or null.
+// The named icon of an atlas, or null; a name the atlas's list lacks is reported once.
 GIcon* findIcon(const std::string& atlasName, const std::string& iconName);
+// The names asked for and not found, as "atlas/icon".
+std::set<std::string>& missingIcons();
 // Adds the records of an icon list to an atlas whose picture is loaded (records are checked
 // against it); returns what had to be skipped.
 TextRecords::Skipped addIconRecords(const TextRecords& list, ImageAtlas& atlas);

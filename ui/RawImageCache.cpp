@@ -2,10 +2,9 @@
 
 #include "gfx/PictureFiles.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileReading.h"
 
 #include <lodepng.h>
-
-#include <fstream>
 
 namespace {
 
@@ -26,19 +25,13 @@ std::size_t pictureBytes(int width, int height) {
 // The size the PNG's header claims, without decoding the picture.
 bool readPngSize(const std::filesystem::path& png, unsigned& width, unsigned& height,
                  std::string& error) {
-    unsigned char header[kPngHeaderBytes] = {};
-    std::ifstream file(png, std::ios::binary);
-    if (!file) {
-        error = "is missing or cannot be read";
-        return false;
-    }
-    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) {
-        error = "is not a PNG picture";
+    std::vector<std::uint8_t> header;
+    if (!readFileStart(png, kPngHeaderBytes, header, error)) {
         return false;
     }
     LodePNGState state;
     lodepng_state_init(&state);
-    const unsigned result = lodepng_inspect(&width, &height, &state, header, sizeof header);
+    const unsigned result = lodepng_inspect(&width, &height, &state, header.data(), header.size());
     lodepng_state_cleanup(&state);
     if (result != 0) {
         error = "is not a PNG picture";
@@ -61,31 +54,31 @@ bool cacheIsCurrent(const std::filesystem::path& png, const std::filesystem::pat
 
 bool readRawCache(const std::filesystem::path& raw, int width, int height,
                   std::vector<std::uint8_t>& pixels) {
-    std::error_code error;
-    const std::uintmax_t fileSize = std::filesystem::file_size(raw, error);
-    if (error || fileSize != kHeaderBytes + pictureBytes(width, height)) {
-        return false;
-    }
-    std::ifstream file(raw, std::ios::binary);
-    unsigned char header[kHeaderBytes] = {};
-    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) {
-        return false;
-    }
-    const int storedWidth = header[1] | (header[2] << 8);
-    const int storedHeight = header[3] | (header[4] << 8);
-    if (header[0] != kBytesPerPixel || storedWidth != width || storedHeight != height) {
-        return false;
-    }
-    pixels.resize(pictureBytes(width, height));
-    return static_cast<bool>(file.read(reinterpret_cast<char*>(pixels.data()),
-                                       static_cast<std::streamsize>(pixels.size())));
+    std::vector<std::uint8_t> file;
+    std::string error;
+    return readWholeFile(raw, kHeaderBytes + pictureBytes(width, height), file, error) &&
+           parseRawCache(file, width, height, pixels);
 }
 
-bool writeRawCache(const std::filesystem::path& raw, int width, int height,
-                   const std::vector<std::uint8_t>& pixels) {
+bool parseRawCache(std::span<const std::uint8_t> file, int width, int height,
+                   std::vector<std::uint8_t>& pixels) {
+    if (width <= 0 || height <= 0 || file.size() != kHeaderBytes + pictureBytes(width, height)) {
+        return false;
+    }
+    const int storedWidth = file[1] | (file[2] << 8);
+    const int storedHeight = file[3] | (file[4] << 8);
+    if (file[0] != kBytesPerPixel || storedWidth != width || storedHeight != height) {
+        return false;
+    }
+    pixels.assign(file.begin() + kHeaderBytes, file.end());
+    return true;
+}
+
+std::vector<std::uint8_t> rawCacheBytes(int width, int height,
+                                        const std::vector<std::uint8_t>& pixels) {
     if (width <= 0 || height <= 0 || width > kMaxRawSide || height > kMaxRawSide ||
         pixels.size() != pictureBytes(width, height)) {
-        return false;
+        return {};
     }
     std::vector<std::uint8_t> bytes;
     bytes.reserve(kHeaderBytes + pixels.size());
@@ -95,7 +88,13 @@ bool writeRawCache(const std::filesystem::path& raw, int width, int height,
                   static_cast<std::uint8_t>(height & 0xFF),
                   static_cast<std::uint8_t>(height >> 8)});
     bytes.insert(bytes.end(), pixels.begin(), pixels.end());
-    return writeFileAtomically(raw, bytes);
+    return bytes;
+}
+
+bool writeRawCache(const std::filesystem::path& raw, int width, int height,
+                   const std::vector<std::uint8_t>& pixels) {
+    const std::vector<std::uint8_t> bytes = rawCacheBytes(width, height, pixels);
+    return !bytes.empty() && writeFileAtomically(raw, bytes);
 }
 
 bool loadCachedPicture(const std::filesystem::path& png, const std::filesystem::path& raw,

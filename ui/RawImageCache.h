@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ bool loadCachedPicture(const std::filesystem::path& png, const std::filesystem::
 // Reads a raw cache that must hold a width x height picture; false when it does not.
 bool readRawCache(const std::filesystem::path& raw, int width, int height,
                   std::vector<std::uint8_t>& pixels);
+// The pixels of a raw cache file's bytes, which must hold a width x height picture exactly;
+// false (and `pixels` untouched) when they do not.
+bool parseRawCache(std::span<const std::uint8_t> file, int width, int height,
+                   std::vector<std::uint8_t>& pixels);
+// The bytes of a raw cache file; empty when the picture cannot be stored in one (a side of 0 or
+// beyond 65535, or pixels that do not match the size).
+std::vector<std::uint8_t> rawCacheBytes(int width, int height,
+                                        const std::vector<std::uint8_t>& pixels);
 // Writes a raw cache; false when it could not be written.
 bool writeRawCache(const std::filesystem::path& raw, int width, int height,
                    const std::vector<std::uint8_t>& pixels);

@@ -1,26 +1,15 @@
 #include "ui/TextRecords.h"
 
+#include "platform/FileReading.h"
+
 #include <charconv>
-#include <fstream>
 
 bool TextRecords::read(const std::filesystem::path& path, std::string& error) {
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-    if (sizeError) {
-        error = "is missing or cannot be read";
+    std::vector<std::uint8_t> bytes;
+    if (!readWholeFile(path, kMaxFileBytes, bytes, error)) {
         return false;
     }
-    if (size > kMaxFileBytes) {
-        error = "is too large (" + std::to_string(size) + " bytes)";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!file.read(text.data(), static_cast<std::streamsize>(size))) {
-        error = "cannot be read";
-        return false;
-    }
-    parse(std::move(text));
+    parse(std::string(bytes.begin(), bytes.end()));
     return true;
 }
 

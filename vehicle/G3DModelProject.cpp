@@ -2,6 +2,7 @@
 
 #include "gfx/PictureFiles.h"
 #include "gfx/TexturePixels.h"
+#include "gfx/TextureRecord.h"
 #include "platform/AtomicFile.h"
 #include "platform/BaseFolder.h"
 #include "platform/Folders.h"
@@ -18,36 +19,12 @@ constexpr const char* kModelAtlas = "Model_RGBA";
 constexpr const char* kMetaDataFile = "metaData.mdt";
 constexpr const char* kPictureFile = "landscape.png";
 constexpr const char* kThumbnailFile = "thumbnail.png";
-constexpr std::array<float, 8> kDefaultCorners{-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
 
 bool hasEdge(std::uint16_t p, std::uint16_t q, int a, int b) {
     return (p == a && q == b) || (p == b && q == a);
 }
 
 } // namespace
-
-// Everything the vehicle body carries, read before any of it replaces the project's own.
-struct G3DModelProject::ParsedModel {
-    std::int32_t vertexCapacity = 0;
-    std::int32_t vertexCount = 0;
-    std::int32_t positionCount = 0;
-    std::vector<Vec3> vertices;
-    std::vector<std::uint8_t> vertexFlags;
-    std::vector<std::unique_ptr<TriangleGroup>> groups;
-    Vec3 target;
-    Vec3 savedTarget;
-    float distance = 0.0f;
-    float yaw = 0.0f;
-    float pitch = 0.0f;
-    bool isVehicle = true;
-    bool reverseDirection = false;
-    float modelSize = 0.0f;
-    std::array<AttachmentSlot, 8> attachmentSlots;
-    float raceScale = 0.0f;
-    ProjectIdentity identity;
-    bool fromTemplate = false;
-    std::array<float, 8> templateCorners{};
-};
 
 G3DModelProject::G3DModelProject() : GProject(ProjectKind::Vehicle) {
     resetModel();
@@ -110,7 +87,7 @@ void G3DModelProject::resetModel() {
     centre = {};
     attachmentSlots.fill(AttachmentSlot{});
     raceScale = 0.1f;
-    templateCorners = kDefaultCorners;
+    templateCorners = VehicleBody::kDefaultCorners;
 }
 
 void G3DModelProject::loadPicture() {
@@ -151,10 +128,14 @@ bool G3DModelProject::loadFromFile(const std::filesystem::path& path, FileMode m
     const DecodedPicture& file = *decoded.picture;
     if (file.bytesPerPixel == 4 &&
         ProjectStream::beginsWithMagic(file.pixels.data(), file.pixels.size())) {
-        ProjectStream stream;
-        const int rowBytes = file.width * 4;
-        return stream.open(file.pixels.data(), file.pixels.size(), rowBytes) &&
-               readStream(stream, true, rowBytes);
+        VehicleBody body;
+        TextureRecord drawing;
+        if (!parseProjectPicture(file, body, drawing)) {
+            return false;
+        }
+        adoptStream(body, drawing);
+        pictureLoaded = true;
+        return true;
     }
     // A plain drawing; its rows come bottom-up from the decoder.
     // An 8-bit picture gives its grey to all three colours.
@@ -167,22 +148,33 @@ bool G3DModelProject::loadFromFile(const std::filesystem::path& path, FileMode m
     return true;
 }
 
-bool G3DModelProject::readStream(ProjectStream& stream, bool withPixels, int packedRowBytes) {
-    ParsedModel model;
-    if (!parseModel(stream, model)) {
+bool G3DModelProject::readMetaData(ProjectStream& stream) {
+    VehicleBody body = currentBody();
+    TextureRecord size;
+    // The picture record is the last check; nothing changes unless it passes.
+    if (!readVehicleBody(stream, body) || !readTextureRecord(stream, false, 0, false, size)) {
         return false;
     }
-    // The picture record is the last check; readRecord changes the picture only when it passes.
-    if (!picture.readRecord(stream, withPixels, packedRowBytes, false)) {
-        return false;
-    }
-    const ProjectIdentity own = identity();
-    commitModel(model);
-    setIdentity(own);
-    if (withPixels) {
-        pictureLoaded = true;
-    }
+    adoptStream(body, size);
     return true;
+}
+
+bool G3DModelProject::parseProjectPicture(const DecodedPicture& file, VehicleBody& body,
+                                          TextureRecord& drawing) const {
+    const int rowBytes = file.width * 4;
+    ProjectStream stream;
+    body = currentBody();
+    return file.bytesPerPixel == 4 && file.width > 0 &&
+           stream.open(file.pixels.data(), file.pixels.size(), rowBytes) &&
+           readVehicleBody(stream, body) &&
+           readTextureRecord(stream, true, rowBytes, false, drawing);
+}
+
+void G3DModelProject::adoptStream(VehicleBody& body, TextureRecord& drawing) {
+    const ProjectIdentity own = identity();
+    adoptBody(body);
+    setIdentity(own);
+    applyTextureRecord(drawing, picture);
 }
 
 void G3DModelProject::writeAll(ProjectStream& stream, bool withPixels) {
@@ -251,155 +243,61 @@ void G3DModelProject::writeModel(ProjectStream& stream) const {
 }
 
 bool G3DModelProject::readModel(ProjectStream& stream) {
-    ParsedModel model;
-    if (!parseModel(stream, model)) {
+    VehicleBody body = currentBody();
+    if (!readVehicleBody(stream, body)) {
         return false;
     }
-    commitModel(model);
+    adoptBody(body);
     return true;
 }
 
-bool G3DModelProject::parseModel(ProjectStream& stream, ParsedModel& model) const {
-    // Fields older streams lack keep the project's values unless the format says otherwise.
-    model.target = target;
-    model.savedTarget = savedTarget;
-    model.distance = distance;
-    model.yaw = yaw;
-    model.pitch = pitch;
-    model.isVehicle = isVehicle;
-    model.reverseDirection = reverseDirection;
-    model.attachmentSlots = attachmentSlots;
-    model.identity = identity();
-
-    stream.readInt32(model.vertexCapacity);
-    stream.readInt32(model.vertexCount);
-    stream.readInt32(model.positionCount);
-    if (!stream.ok()) {
-        return false;
-    }
-    const std::int32_t capacity = model.vertexCapacity;
-    if (capacity < 0 || capacity > kMaxVertices || model.vertexCount < 0 ||
-        model.vertexCount > capacity || model.positionCount < 0 || model.positionCount > capacity ||
-        static_cast<std::size_t>(model.positionCount) * 12 + model.vertexCount >
-            stream.remaining()) {
-        return stream.fail();
-    }
-    model.vertices.assign(static_cast<std::size_t>(capacity), Vec3{});
-    model.vertexFlags.assign(static_cast<std::size_t>(capacity), 0);
-    for (int i = 0; i < model.positionCount; ++i) {
-        Vec3& v = model.vertices[static_cast<std::size_t>(i)];
-        stream.readFloat(v.x);
-        stream.readFloat(v.y);
-        stream.readFloat(v.z);
-    }
-    for (int i = 0; i < model.vertexCount; ++i) {
-        stream.readUInt8(model.vertexFlags[static_cast<std::size_t>(i)]);
-    }
-    std::int32_t groupCount = 0;
-    if (!stream.readInt32(groupCount)) {
-        return false;
-    }
-    if (groupCount < 1 || groupCount > kMaxGroups ||
-        static_cast<std::size_t>(groupCount) * 12 > stream.remaining()) {
-        return stream.fail();
-    }
-    for (int g = 0; g < groupCount; ++g) {
-        std::int32_t triangleCapacity = 0;
-        std::int32_t triangleCount = 0;
-        std::int32_t writeIndex = 0;
-        stream.readInt32(triangleCapacity);
-        stream.readInt32(triangleCount);
-        stream.readInt32(writeIndex);
-        if (!stream.ok()) {
-            return false;
-        }
-        if (triangleCapacity < 0 || triangleCapacity > kMaxTriangles || triangleCount < 0 ||
-            triangleCount > triangleCapacity || writeIndex < 0 || writeIndex > triangleCapacity ||
-            static_cast<std::size_t>(triangleCount) * 6 > stream.remaining()) {
-            return stream.fail();
-        }
-        auto group = std::make_unique<TriangleGroup>(triangleCapacity);
-        group->triangleCount = triangleCount;
-        group->writeIndex = writeIndex;
-        for (int i = 0; i < triangleCount * 3; ++i) {
-            std::uint16_t& index = group->indices[static_cast<std::size_t>(i)];
-            stream.readUInt16(index);
-            // Drawing and editing index the vertex arrays with these.
-            if (stream.ok() && index >= model.vertexCount) {
-                return stream.fail();
-            }
-        }
-        model.groups.push_back(std::move(group));
-    }
-
-    const std::int32_t version = stream.version;
-    if (version >= 3) {
-        stream.readFloat(model.savedTarget.x);
-        stream.readFloat(model.savedTarget.y);
-        stream.readFloat(model.savedTarget.z);
-        stream.readFloat(model.distance);
-        model.target = model.savedTarget;
-    }
-    if (version >= 4) {
-        stream.readFloat(model.yaw);
-        stream.readFloat(model.pitch);
-    }
-    if (version >= 5) {
-        stream.readBool(model.isVehicle);
-        stream.readBool(model.reverseDirection);
-    }
-    model.modelSize = 0.1f;
-    if (version >= 9) {
-        stream.readFloat(model.modelSize);
-    }
-    for (AttachmentSlot& slot : model.attachmentSlots) {
-        slot.index = -1;
-        if (version >= 11) {
-            stream.readInt32(slot.index);
-            stream.readFloat(slot.value);
-        }
-    }
-    model.raceScale = 0.1f;
-    if (version >= 12) {
-        stream.readFloat(model.raceScale);
-    }
-    if (version >= 13) {
-        stream.readInt32(model.identity.year);
-        stream.readInt32(model.identity.month);
-        stream.readInt32(model.identity.day);
-        stream.readInt32(model.identity.number);
-    }
-    model.fromTemplate = false;
-    model.templateCorners = kDefaultCorners;
-    if (version >= 14) {
-        stream.readBool(model.fromTemplate);
-        for (float& corner : model.templateCorners) {
-            stream.readFloat(corner);
-        }
-    }
-    return stream.ok();
+VehicleBody G3DModelProject::currentBody() const {
+    VehicleBody body;
+    body.target = target;
+    body.savedTarget = savedTarget;
+    body.distance = distance;
+    body.yaw = yaw;
+    body.pitch = pitch;
+    body.isVehicle = isVehicle;
+    body.reverseDirection = reverseDirection;
+    body.modelSize = modelSize;
+    body.attachmentSlots = attachmentSlots;
+    body.raceScale = raceScale;
+    body.identity = identity();
+    body.fromTemplate = fromTemplate;
+    body.templateCorners = templateCorners;
+    return body;
 }
 
-void G3DModelProject::commitModel(ParsedModel& model) {
-    vertexCapacity = model.vertexCapacity;
-    vertexCount = model.vertexCount;
-    positionCount = model.positionCount;
-    vertices = std::move(model.vertices);
-    vertexFlags = std::move(model.vertexFlags);
-    triangleGroups = std::move(model.groups);
-    target = model.target;
-    savedTarget = model.savedTarget;
-    distance = model.distance;
-    yaw = model.yaw;
-    pitch = model.pitch;
-    isVehicle = model.isVehicle;
-    reverseDirection = model.reverseDirection;
-    modelSize = model.modelSize;
-    attachmentSlots = model.attachmentSlots;
-    raceScale = model.raceScale;
-    setIdentity(model.identity);
-    fromTemplate = model.fromTemplate;
-    templateCorners = model.templateCorners;
+void G3DModelProject::adoptBody(VehicleBody& body) {
+    vertexCapacity = body.vertexCapacity;
+    vertexCount = body.vertexCount;
+    positionCount = body.positionCount;
+    vertices.assign(static_cast<std::size_t>(vertexCapacity), Vec3{});
+    std::copy(body.positions.begin(), body.positions.end(), vertices.begin());
+    vertexFlags.assign(static_cast<std::size_t>(vertexCapacity), 0);
+    std::copy(body.flags.begin(), body.flags.end(), vertexFlags.begin());
+    triangleGroups.clear();
+    for (const VehicleBody::Group& stored : body.groups) {
+        auto group = std::make_unique<TriangleGroup>(stored.triangleCapacity);
+        std::copy(stored.indices.begin(), stored.indices.end(), group->indices.begin());
+        group->triangleCount = stored.triangleCount;
+        group->writeIndex = stored.triangleCount;
+        triangleGroups.push_back(std::move(group));
+    }
+    target = body.target;
+    savedTarget = body.savedTarget;
+    distance = body.distance;
+    yaw = body.yaw;
+    pitch = body.pitch;
+    isVehicle = body.isVehicle;
+    reverseDirection = body.reverseDirection;
+    modelSize = body.modelSize;
+    attachmentSlots = body.attachmentSlots;
+    raceScale = body.raceScale;
+    setIdentity(body.identity);
+    fromTemplate = body.fromTemplate;
+    templateCorners = body.templateCorners;
 }
 
 bool G3DModelProject::loadTemplate(int index) {

@@ -18,6 +18,7 @@
 #include "projects/GProject.h"
 #include "vehicle/ModelView.h"
 #include "vehicle/TriangleGroup.h"
+#include "vehicle/VehicleBody.h"
 
 #include <array>
 #include <cstdint>
@@ -27,11 +28,8 @@
 #include <vector>
 
 class ProjectStream;
-
-struct AttachmentSlot {
-    std::int32_t index = -1; // carried in the file; nothing reads it
-    float value = 50.0f;
-};
+struct DecodedPicture;
+struct TextureRecord;
 
 struct VertexInfo {
     Vec3 position;
@@ -49,9 +47,9 @@ struct TrianglePick {
 
 class G3DModelProject : public GProject {
 public:
-    static constexpr std::int32_t kMaxVertices = 65536;  // indices are 16 bits
-    static constexpr std::int32_t kMaxTriangles = 65536; // per group
-    static constexpr std::int32_t kMaxGroups = 256;      // the editors make one
+    static constexpr std::int32_t kMaxVertices = VehicleBody::kMaxVertices;
+    static constexpr std::int32_t kMaxTriangles = VehicleBody::kMaxTriangles; // per group
+    static constexpr std::int32_t kMaxGroups = VehicleBody::kMaxGroups;
     // Bits of vertexFlags.
     static constexpr std::uint8_t kInUse = 0x01;
     static constexpr std::uint8_t kSelected = 0x02;
@@ -89,7 +87,16 @@ public:
     void writeModel(ProjectStream& stream) const;
     // Reads a metaData.mdt stream (the body and the picture's size), keeping the project's
     // identity; on failure nothing changes.
-    bool readMetaData(ProjectStream& stream) { return readStream(stream, false, 0); }
+    bool readMetaData(ProjectStream& stream);
+    // The stored fields as the project holds them: what a stream of an older version leaves.
+    VehicleBody currentBody() const;
+    // Makes a checked body the project's own, its identity included, with the mesh arrays at
+    // their full stored capacity.
+    void adoptBody(VehicleBody& body);
+    // Reads and checks a project picture already decoded (rows bottom-up, as decodePicture gives
+    // them): its body and its drawing, without changing the project or the graphics card.
+    bool parseProjectPicture(const DecodedPicture& file, VehicleBody& body,
+                             TextureRecord& drawing) const;
     // Loads a shipped template's model and drawing into this project and saves its files.
     bool loadTemplate(int index);
 
@@ -162,10 +169,7 @@ public:
     ModelView view{this};      // drawing, camera matrices and the camera transition
 
 private:
-    struct ParsedModel;
-
-    bool parseModel(ProjectStream& stream, ParsedModel& model) const;
-    void commitModel(ParsedModel& model);
-    bool readStream(ProjectStream& stream, bool withPixels, int packedRowBytes);
+    // Takes a checked body and picture record, keeping the project's own identity.
+    void adoptStream(VehicleBody& body, TextureRecord& drawing);
     void writeAll(ProjectStream& stream, bool withPixels);
 };

@@ -2,11 +2,13 @@
 // A list of triangles of a vehicle's half mesh, three vertex indices each. A model has one
 // group in practice.
 
+#include "vehicle/VehicleBody.h"
+
 #include <cstdint>
 #include <vector>
 
 struct TriangleGroup {
-    static constexpr std::int32_t kDefaultCapacity = 65536;
+    static constexpr std::int32_t kDefaultCapacity = VehicleBody::kMaxTriangles;
 
     explicit TriangleGroup(std::int32_t capacity = kDefaultCapacity)
         : indices(static_cast<std::size_t>(capacity) * 3, 0), triangleCapacity(capacity) {}
