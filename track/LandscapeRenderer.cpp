@@ -13,6 +13,7 @@
 #include "ui/ImageAtlas.h"
 #include "ui/PanelPieces.h"
 #include "ui/RenderStateGuard.h"
+#include "ui/ScreenMetrics.h"
 #include "ui/UiSkin.h"
 #include "vehicle/G3DModelProject.h"
 
@@ -80,6 +81,18 @@ void LandscapeRenderer::reset() {
     *this = LandscapeRenderer(track);
 }
 
+LandscapeDetail LandscapeRenderer::viewDetail(int viewHeight) const {
+    // The projection's vertical scale over half the view's height in window pixels.
+    const float heightPixels =
+        static_cast<float>(screenMetrics().scale() * std::max(0, viewHeight));
+    LandscapeDetail detail;
+    detail.focalPixels = track->camera.projection[5] * heightPixels * 0.5f;
+    // Previews are small and far; the other views keep the ground under the camera whole.
+    detail.fullBaseTile = track->viewMode != TrackCamera::kPreview;
+    detail.errors = &coarseErrors;
+    return detail;
+}
+
 int LandscapeRenderer::tileRange() const {
     return track->repeatingTile ? 1 : 0;
 }
@@ -98,7 +111,8 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
     camera.setFog();
     camera.setProjection(left, top, right, bottom);
     camera.setView(0, 0, viewer);
-    const VisibleCopies visible(camera, t.activeHeights());
+    coarseErrors.update(t.activeHeights());
+    const VisibleCopies visible(camera, t.activeHeights(), viewDetail(bottom - top));
     glEnable(GL_DEPTH_TEST);
     // Linear fog hides the edge of the nine copies and the distance.
     glFogi(GL_FOG_MODE, GL_LINEAR);
@@ -115,7 +129,9 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
         bindTexture(t.atlasTexture);
         setTextureFilters(GL_LINEAR, GL_LINEAR);
         glDisable(GL_DEPTH_TEST);
-        drawGridTiles(t.roadMask.texCoords.data(), viewer, visible);
+        // The wash's colour changes from vertex to vertex even where the ground is flat: it
+        // keeps every cell.
+        drawGridTiles(t.roadMask.texCoords.data(), viewer, visible.atFullDetail());
         glEnable(GL_DEPTH_TEST);
     }
 

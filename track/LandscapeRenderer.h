@@ -11,13 +11,19 @@
 //     (RenderStateGuard). It uses the track's camera (TrackCamera) for the current view mode.
 //   - Overlays are added to the batch once and drawn once per tile copy; models that fit the
 //     batch are filled once and drawn at every copy.
-//   - Nothing is allocated while drawing.
+//   - Blocks whose cells are only a few pixels wide, or whose coarser surface strays from the
+//     grid's by under half a pixel, are drawn with coarser cells (VisibleCopies); outside the
+//     home-screen previews the copy the camera stands on keeps every cell.
+//   - Nothing is allocated while drawing once the first view has sized its buffers.
+
+#include "track/CoarseBlockErrors.h"
 
 #include <cstdint>
 
 class G3DModelProject;
 class GHeightGrid;
 class VisibleCopies;
+struct LandscapeDetail;
 class GIcon;
 class GMapProject;
 struct VehicleState;
@@ -87,7 +93,11 @@ private:
     void drawLabels(const VehicleState& viewer, const LandscapeFlags& flags, int left, int top,
                     int right, int bottom);
     int tileRange() const; // 1 for the nine copies of a repeating landscape, else 0
+    // How finely a view `viewHeight` logical units high needs the landscape, from the camera's
+    // projection.
+    LandscapeDetail viewDetail(int viewHeight) const;
 
     GMapProject* track;                    // owns this renderer
+    CoarseBlockErrors coarseErrors;        // of the landscape drawn last
     const GIcon* checkPointIcon = nullptr; // looked up on the first label
 };
