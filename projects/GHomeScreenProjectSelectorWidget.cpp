@@ -17,6 +17,8 @@
 #include "ui/UiSkin.h"
 #include "vehicle/G3DModelProject.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kButtonAtlas = "Marrowby2_RGBA";
@@ -248,7 +250,7 @@ void GHomeScreenProjectSelectorWidget::draw(float elapsed) {
     }
 
     const ViewportRect& g = grid.gridRect;
-    drawRectangle(g.left, g.top, g.right, g.bottom, kGridBackground);
+    drawGridBackground();
     if (slideActive) {
         drawRectangle(g.left, g.bottom, g.right, innerRect.bottom, kSlideStrip);
     }
@@ -284,6 +286,28 @@ void GHomeScreenProjectSelectorWidget::draw(float elapsed) {
         advanceSlide(elapsed);
     }
     drawPanel(uiSkin().sunk, innerRect.left, innerRect.top, innerRect.right, innerRect.bottom);
+}
+
+void GHomeScreenProjectSelectorWidget::drawGridBackground() {
+    const ViewportRect& g = grid.gridRect;
+    const auto background = [](int left, int top, int right, int bottom) {
+        if (right > left && bottom > top) {
+            drawRectangle(left, top, right, bottom, kGridBackground);
+        }
+    };
+    int lastBottom = g.top;
+    for (int i = 0; i < grid.columns * grid.rows; ++i) {
+        const ViewportRect r = tileRect(i);
+        const bool lastColumn = i % grid.columns == grid.columns - 1;
+        // The gap up to the next column, and the line above the tile's preview.
+        background(r.right, r.top, lastColumn ? g.right : tileRect(i + 1).left, r.bottom);
+        const bool live = i < grid.count() && hasLivePreview(*grid.tiles[i]) &&
+                          !(transitionActive && grid.tiles[i] == transitionProject);
+        background(r.left, r.top, r.right, live ? r.top + 1 : r.bottom);
+        lastBottom = std::max(lastBottom, r.bottom);
+    }
+    // What the rows leave at the bottom.
+    background(g.left, lastBottom, g.right, g.bottom);
 }
 
 void GHomeScreenProjectSelectorWidget::drawRecycleBinAlongside(float elapsed) {

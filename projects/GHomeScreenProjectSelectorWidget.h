@@ -97,6 +97,10 @@ private:
     // laid out with it.
     void prepareTrackEditor(GMapProject& track);
     void drawRecycleBinAlongside(float elapsed);
+    // The grid's background wherever no tile draws a live preview this frame: a live preview
+    // clears its own tile to white, and the software renderer pays for every pixel twice when
+    // the background lies under it.
+    void drawGridBackground();
     void advanceTransition(float elapsed);
     void finishTransition();
     void advanceSlide(float elapsed);

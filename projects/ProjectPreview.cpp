@@ -29,6 +29,10 @@ G3DModelProject* asVehicle(GProject& project) {
 
 } // namespace
 
+bool hasLivePreview(const GProject& project) {
+    return project.kind == ProjectKind::RaceTrack || project.kind == ProjectKind::Vehicle;
+}
+
 void drawProjectPreview(GProject& project, float elapsed, const ViewportRect& rect) {
     if (GMapProject* track = asTrack(project)) {
         track->viewMode = kPreviewCameraMode;

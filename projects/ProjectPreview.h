@@ -20,6 +20,9 @@ inline constexpr int kPreviewCameraMode = 0;
 // How long a project takes to fly between its tile and its editor, seconds.
 inline constexpr float kViewTransitionSeconds = 0.6f;
 
+// Whether drawProjectPreview draws the project live; such a preview clears its whole rectangle
+// to white first.
+bool hasLivePreview(const GProject& project);
 // Advances the project's preview camera by `elapsed` seconds and draws it into the rectangle.
 void drawProjectPreview(GProject& project, float elapsed, const ViewportRect& rect);
 // Speeds a previewed project up while the mouse is over its tile, and back down.

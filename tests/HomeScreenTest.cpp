@@ -497,3 +497,30 @@ TEST_F(HomeScreenFixture, VehiclesUsedAsBuildingsAreMarkedInUseOnTheManagePage) 
     EXPECT_TRUE(used->inUse);
     EXPECT_FALSE(unused->inUse);
 }
+
+TEST_F(HomeScreenFixture, TilesAreWhiteWhereTheirPreviewDrawsNothingAndTheGapsKeepTheBackground) {
+    // Three projects take two rows of two columns; the fourth place stays empty.
+    makeFolders(base / "Projects",
+                {"2017-03-04_00001", "2017-03-04_00002_vehicle", "2017-03-04_00003"});
+    start();
+    frames(1);
+    const auto isBackground = [](const Rgba& p) { return p.r == 247 && p.g == 247 && p.b == 247; };
+    const auto isWhite = [](const Rgba& p) { return p.r == 255 && p.g == 255 && p.b == 255; };
+    const ViewportRect first = selector().tileRect(0);
+    const ViewportRect vehicle = selector().tileRect(1);
+    const ViewportRect third = selector().tileRect(2);
+    const ViewportRect empty = selector().tileRect(3);
+    ASSERT_EQ(vehicle.top, first.top);
+    ASSERT_EQ(empty.top, third.top);
+    ASSERT_GT(third.top, first.top);
+    // Away from the page's sunk frame, above a track's landscape and beside a vehicle, each
+    // preview shows only its own white.
+    constexpr int kInset = 15;
+    EXPECT_TRUE(isWhite(readLogicalPixel((third.left + third.right) / 2, third.top + kInset)));
+    EXPECT_TRUE(isWhite(readLogicalPixel(vehicle.right - kInset, vehicle.bottom - kInset)));
+    // The line above a preview, the gap between the columns and the empty place.
+    EXPECT_TRUE(isBackground(readLogicalPixel((third.left + third.right) / 2, third.top)));
+    EXPECT_TRUE(isBackground(readLogicalPixel(first.right, (first.top + first.bottom) / 2)));
+    EXPECT_TRUE(isBackground(
+        readLogicalPixel((empty.left + empty.right) / 2, (empty.top + empty.bottom) / 2)));
+}
