@@ -141,6 +141,22 @@ struct TransitionEnd {
     float fade = 0.0f;
 };
 
+// Makes `end` the start (or, with `isTo`, the end) of every value the transition moves.
+void setTransitionEnd(ModelTransition& t, const TransitionEnd& end, bool isTo) {
+    const auto put = [isTo](auto& value, const auto& endValue) {
+        (isTo ? value.to : value.from) = endValue;
+    };
+    put(t.fov, end.fov);
+    put(t.fogStart, end.fog.start);
+    put(t.fogEnd, end.fog.end);
+    put(t.yaw, end.yaw);
+    put(t.pitch, end.pitch);
+    put(t.target, end.target);
+    put(t.distance, end.distance);
+    put(t.zScale, end.zScale);
+    put(t.fade, end.fade);
+}
+
 } // namespace
 
 float ModelView::pictureHalfHeight() const {
@@ -428,26 +444,10 @@ void ModelView::startTransition(const ViewportRect& fromRect, const ViewportRect
     t.running = true;
     t.finished = false;
     if (const std::optional<TransitionEnd> from = endFor(fromMode, false)) {
-        t.fov.from = from->fov;
-        t.fogStart.from = from->fog.start;
-        t.fogEnd.from = from->fog.end;
-        t.yaw.from = from->yaw;
-        t.pitch.from = from->pitch;
-        t.target.from = from->target;
-        t.distance.from = from->distance;
-        t.zScale.from = from->zScale;
-        t.fade.from = from->fade;
+        setTransitionEnd(t, *from, false);
     }
     if (const std::optional<TransitionEnd> to = endFor(toMode, true)) {
-        t.fov.to = to->fov;
-        t.fogStart.to = to->fog.start;
-        t.fogEnd.to = to->fog.end;
-        t.yaw.to = to->yaw;
-        t.pitch.to = to->pitch;
-        t.target.to = to->target;
-        t.distance.to = to->distance;
-        t.zScale.to = to->zScale;
-        t.fade.to = to->fade;
+        setTransitionEnd(t, *to, true);
     }
     model->cameraMode = 2;
 }

@@ -26,6 +26,23 @@ int wholePixels(const RsvgLength& length, int maxSide) {
     return static_cast<int>(length.length);
 }
 
+// What the root element declares of its size.
+struct RootDimensions {
+    gboolean hasWidth = FALSE;
+    gboolean hasHeight = FALSE;
+    gboolean hasViewBox = FALSE;
+    RsvgLength width{};
+    RsvgLength height{};
+    RsvgRectangle viewBox{};
+};
+
+RootDimensions rootDimensions(RsvgHandle* handle) {
+    RootDimensions root;
+    rsvg_handle_get_intrinsic_dimensions(handle, &root.hasWidth, &root.width, &root.hasHeight,
+                                         &root.height, &root.hasViewBox, &root.viewBox);
+    return root;
+}
+
 } // namespace
 
 SvgFile::~SvgFile() {
@@ -45,16 +62,9 @@ bool SvgFile::open(const std::filesystem::path& path, std::string& error) {
 }
 
 bool SvgFile::wholePixelSize(int maxSide, int& width, int& height) const {
-    gboolean hasWidth = FALSE;
-    gboolean hasHeight = FALSE;
-    gboolean hasViewBox = FALSE;
-    RsvgLength rootWidth{};
-    RsvgLength rootHeight{};
-    RsvgRectangle viewBox{};
-    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &rootWidth, &hasHeight, &rootHeight,
-                                         &hasViewBox, &viewBox);
-    width = hasWidth ? wholePixels(rootWidth, maxSide) : 0;
-    height = hasHeight ? wholePixels(rootHeight, maxSide) : 0;
+    const RootDimensions root = rootDimensions(handle);
+    width = root.hasWidth ? wholePixels(root.width, maxSide) : 0;
+    height = root.hasHeight ? wholePixels(root.height, maxSide) : 0;
     return width > 0 && height > 0;
 }
 
@@ -66,17 +76,10 @@ bool SvgFile::intrinsicSize(double& width, double& height) const {
         height = pixelHeight;
         return true;
     }
-    gboolean hasWidth = FALSE;
-    gboolean hasHeight = FALSE;
-    gboolean hasViewBox = FALSE;
-    RsvgLength rootWidth{};
-    RsvgLength rootHeight{};
-    RsvgRectangle viewBox{};
-    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &rootWidth, &hasHeight, &rootHeight,
-                                         &hasViewBox, &viewBox);
-    width = viewBox.width;
-    height = viewBox.height;
-    return hasViewBox;
+    const RootDimensions root = rootDimensions(handle);
+    width = root.viewBox.width;
+    height = root.viewBox.height;
+    return root.hasViewBox;
 }
 
 bool SvgFile::draw(cairo_t* cairo, double x, double y, double boxWidth, double boxHeight,
