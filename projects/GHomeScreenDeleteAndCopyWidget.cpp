@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kPageInset = 6;
-constexpr int kPageBottomInset = 4;
 constexpr int kButtonBandHeight = 48;
 constexpr Colour kPageBackground{245, 245, 245, 0};
 constexpr Colour kOutsideWhileSliding{230, 230, 230, 0};
@@ -45,7 +43,7 @@ GHomeScreenDeleteAndCopyWidget::GHomeScreenDeleteAndCopyWidget(GApplication& app
 }
 
 ViewportRect GHomeScreenDeleteAndCopyWidget::restingPageRect() const {
-    return {left + kPageInset, top + kPageInset, right - kPageInset, bottom - kPageBottomInset};
+    return pageInnerRect(left, top, right, bottom);
 }
 
 void GHomeScreenDeleteAndCopyWidget::placeIn(const ViewportRect& page) {

@@ -29,10 +29,6 @@ constexpr Colour kColumnBackground{240, 240, 240, 0};
 constexpr Colour kSlideStrip{20, 20, 20, 0};
 constexpr Colour kOutsideWhileSliding{0, 0, 0, 0};
 
-// The page inset of innerRect: left, top and right, and bottom.
-constexpr int kInnerInset = 6;
-constexpr int kInnerBottomInset = 4;
-
 // A new project's files, written once its editor has opened.
 void saveNewProject(GProject& project) {
     if (project.kind == ProjectKind::RaceTrack) {
@@ -76,7 +72,7 @@ ViewportRect GHomeScreenProjectSelectorWidget::restingGridRect() const {
 
 void GHomeScreenProjectSelectorWidget::layout(int l, int t, int r, int b) {
     GWidget::layout(l, t, r, b);
-    innerRect = {l + kInnerInset, t + kInnerInset, r - kInnerInset, b - kInnerBottomInset};
+    innerRect = pageInnerRect(l, t, r, b);
     grid.gridRect = slideActive
                         ? lerpRect(slideFrom, slideTo, easedProgress(slideElapsed, slideDuration))
                         : restingGridRect();

@@ -17,8 +17,6 @@
 namespace {
 
 constexpr const char* kAtlas = "Marrowby2_RGBA";
-constexpr int kFrameInset = 6;
-constexpr int kFrameBottomInset = 4;
 // The header runs from 7 units below the page's top to 54, between 6 units from the left and
 // 7 from the right; the grid fills the rest but for 7 units at the sides and 5 at the bottom.
 constexpr int kHeaderHeight = 54;
@@ -50,7 +48,7 @@ GHomeScreenRecycleBinWidget::GHomeScreenRecycleBinWidget(GApplication& applicati
 
 void GHomeScreenRecycleBinWidget::layout(int l, int t, int r, int b) {
     GWidget::layout(l, t, r, b);
-    frameRect = {l + kFrameInset, t + kFrameInset, r - kFrameInset, b - kFrameBottomInset};
+    frameRect = pageInnerRect(l, t, r, b);
     headerRect = {l + kHeaderLeftInset, t + kHeaderTopInset, r - kSideInset, t + kHeaderHeight};
     grid.gridRect = {l + kSideInset, t + kHeaderHeight, r - kSideInset, b - kGridBottomInset};
     const GIcon* icon = deleteAllButton.icons[0];

@@ -9,6 +9,7 @@
 #include "ui/GIcon.h"
 #include "ui/ImageAtlas.h"
 #include "ui/PanelPieces.h"
+#include "ui/Rectangles.h"
 #include "ui/UiSkin.h"
 
 #include <algorithm>
@@ -18,10 +19,9 @@ namespace {
 
 constexpr const char* kAtlas = "Marrowby_RGBA";
 constexpr Colour kViewBackground{10, 10, 10, 0};
-// The page's inset around innerRect, and the split views' own.
-constexpr int kInset = 6;
-constexpr int kBottomInset = 4;
+// The split views' insets from the page's edges: at the left, top and right, and at the bottom.
 constexpr int kSplitInset = 8;
+constexpr int kBottomInset = 4;
 
 // Below the views: the lap labels end this far right of a view's left edge, 17 units apart
 // from this far below the view; the bars run from `kBarsLeft` right of the view's left edge to
@@ -117,7 +117,7 @@ GMapPlayWidget::GMapPlayWidget(GApplication& application_, GMapEditorWidget& edi
 
 void GMapPlayWidget::layout(int l, int t, int r, int b) {
     GWidget::layout(l, t, r, b);
-    innerRect = {l + kInset, t + kInset, r - kInset, b - kBottomInset};
+    innerRect = pageInnerRect(l, t, r, b);
     if (splitState == SplitState::single) {
         viewA = innerRect;
         viewB = innerRect;

@@ -29,6 +29,14 @@ inline ViewportRect lerpRect(const ViewportRect& from, const ViewportRect& to, f
             edge(from.bottom, to.bottom)};
 }
 
+// The inner rectangle of a page laid out at (l, t, r, b): inside its frame's rounded border, 6
+// units in at the left, top and right and 4 at the bottom.
+inline ViewportRect pageInnerRect(int l, int t, int r, int b) {
+    constexpr int kSideInset = 6;
+    constexpr int kBottomInset = 4;
+    return {l + kSideInset, t + kSideInset, r - kSideInset, b - kBottomInset};
+}
+
 // A square of side `side` centred on the rectangle's integer midpoint.
 inline ViewportRect centredSquare(const ViewportRect& r, int side) {
     const int x = (r.left + r.right) / 2 - side / 2;
