@@ -273,8 +273,7 @@ bool GMapProject::loadStream(const std::filesystem::path& path, bool fromMetaDat
         return false;
     }
     const DecodedPicture& file = *decoded.picture;
-    if (file.bytesPerPixel == 4 &&
-        ProjectStream::beginsWithMagic(file.pixels.data(), file.pixels.size())) {
+    if (ProjectStream::isPackedPicture(file)) {
         PackedTrack contents(*this);
         return parsePackedPicture(file, contents) && unpack(contents);
     }

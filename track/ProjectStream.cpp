@@ -12,6 +12,11 @@ bool ProjectStream::beginsWithMagic(const std::uint8_t* data, std::size_t size) 
            std::memcmp(data, kMagic, sizeof kMagic) == 0;
 }
 
+bool ProjectStream::isPackedPicture(const DecodedPicture& picture) {
+    return picture.bytesPerPixel == 4 &&
+           beginsWithMagic(picture.pixels.data(), picture.pixels.size());
+}
+
 void ProjectStream::beginCounting() {
     bytes.clear();
     position = 0;

@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <vector>
 
+struct DecodedPicture;
+
 class ProjectStream {
 public:
     static constexpr std::uint8_t kMagic[3] = {0x7B, 0x3E, 0x6E};
@@ -31,6 +33,9 @@ public:
 
     // True when the bytes begin with the magic.
     static bool beginsWithMagic(const std::uint8_t* data, std::size_t size);
+    // True when a decoded picture carries a project rather than a drawing: RGBA pixels that
+    // begin with the magic.
+    static bool isPackedPicture(const DecodedPicture& picture);
 
     // --- writing
     void beginCounting();

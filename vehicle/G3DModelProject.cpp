@@ -126,8 +126,7 @@ bool G3DModelProject::loadFromFile(const std::filesystem::path& path, FileMode m
         return false;
     }
     const DecodedPicture& file = *decoded.picture;
-    if (file.bytesPerPixel == 4 &&
-        ProjectStream::beginsWithMagic(file.pixels.data(), file.pixels.size())) {
+    if (ProjectStream::isPackedPicture(file)) {
         VehicleBody body;
         TextureRecord drawing;
         if (!parseProjectPicture(file, body, drawing)) {
