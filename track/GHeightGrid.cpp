@@ -23,6 +23,20 @@ int floorIndex(float value) {
     return floored > 1.0e7 ? 10000000 : static_cast<int>(floored);
 }
 
+// A landscape point in grid cells: the cell (j, i) it lies in and where inside it, 0..1 each way.
+struct CellPoint {
+    int j;
+    int i;
+    float fx;
+    float fz;
+};
+
+CellPoint cellPoint(float x, float z, int cellsX, int cellsY) {
+    const float X = x * static_cast<float>(cellsX);
+    const float Z = z * static_cast<float>(cellsY);
+    return {floorIndex(X), floorIndex(Z), X - std::floor(X), Z - std::floor(Z)};
+}
+
 int wrapIndex(int index, int count) {
     const int r = index % count;
     return r < 0 ? r + count : r;
@@ -166,12 +180,7 @@ void GHeightGrid::setVertexHeight(int j, int i, float height) {
 }
 
 float GHeightGrid::heightAt(float x, float z) const {
-    const float X = x * static_cast<float>(cellsX);
-    const float Z = z * static_cast<float>(cellsY);
-    const int j = floorIndex(X);
-    const int i = floorIndex(Z);
-    const float fx = X - std::floor(X);
-    const float fz = Z - std::floor(Z);
+    const auto [j, i, fx, fz] = cellPoint(x, z, cellsX, cellsY);
     const float h00 = vertexHeight(j, i);
     const float h10 = vertexHeight(j + 1, i);
     const float h01 = vertexHeight(j, i + 1);
@@ -183,12 +192,7 @@ float GHeightGrid::heightAt(float x, float z) const {
 }
 
 float GHeightGrid::smoothHeightAt(float x, float z) const {
-    const float X = x * static_cast<float>(cellsX);
-    const float Z = z * static_cast<float>(cellsY);
-    const int j = floorIndex(X);
-    const int i = floorIndex(Z);
-    const float tx = X - std::floor(X);
-    const float tz = Z - std::floor(Z);
+    const auto [j, i, tx, tz] = cellPoint(x, z, cellsX, cellsY);
     float rows[4];
     for (int r = 0; r < 4; ++r) {
         const int row = wrapIndex(i - 1 + r, cellsY);
