@@ -19,8 +19,6 @@
 
 #include <algorithm>
 
-GApplication* theApplication = nullptr;
-
 namespace {
 
 constexpr float kClearGrey = 161.0f / 255.0f;

@@ -88,6 +88,3 @@ private:
     // The screen that edits `project`, made ready for it; null when its kind has no editor.
     GWidget* prepareEditor(GProject& project);
 };
-
-// The one application, created at start-up.
-extern GApplication* theApplication;

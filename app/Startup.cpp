@@ -53,14 +53,14 @@ int runQuillory(const CommandLineOptions& options) {
         setJpegSideLimit(maxTextureSide);
     }
 
-    // Lives until the process ends, like the window and the GL context.
-    theApplication = new GApplication;
+    // Ends before the window: its textures go while their GL context is still there.
+    GApplication application;
 
     int width = 0;
     int height = 0;
     window.clientSize(width, height);
-    theApplication->layout(0, 0, width, height);
+    application.layout(0, 0, width, height);
 
-    FrameLoop loop(window, *theApplication, options.fixedDt, std::move(script));
+    FrameLoop loop(window, application, options.fixedDt, std::move(script));
     return loop.run();
 }

@@ -13,7 +13,9 @@ struct ProgramResult {
 };
 
 // Runs argv[0] (a path, or a name found on PATH) with the arguments as given, and waits for it to
-// end. Its standard error is discarded.
-ProgramResult runProgram(const std::vector<std::string>& argv);
+// end. Its standard error goes to `errorFile` (made or emptied), or is discarded when that is
+// empty.
+ProgramResult runProgram(const std::vector<std::string>& argv,
+                         const std::filesystem::path& errorFile = {});
 // The full path of a program found on PATH, if any.
 std::optional<std::filesystem::path> findProgram(const std::string& name);

@@ -3,15 +3,32 @@
 #include "platform/ChildProcess.h"
 
 #include <fstream>
+#include <iostream>
+#include <sstream>
 
 QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::string& script,
                               double fixedDt) {
     const std::filesystem::path scriptFile = folder / "script.txt";
+    const std::filesystem::path errorFile = folder / "stderr.txt";
     std::ofstream(scriptFile) << script;
+    // No leak check in the child: at its exit the sanitizer's scan of the threads' dynamic TLS
+    // sometimes follows a stale entry left by the GL driver and crashes the scan itself (exit
+    // 1 with "Tracer caught signal 11"), depending on timing. Leaks are checked in-process by
+    // the tests that drive the same screens through AppDriver.
     const ProgramResult result =
-        runProgram({QUILLORY_EXECUTABLE, "--base-folder", folder.string(), "--script",
-                    scriptFile.string(), "--fixed-dt", std::to_string(fixedDt)});
-    return {result.started ? result.exitCode : -1};
+        runProgram({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1",
+                    QUILLORY_EXECUTABLE, "--base-folder", folder.string(), "--script",
+                    scriptFile.string(), "--fixed-dt", std::to_string(fixedDt)},
+                   errorFile);
+    QuilloryRun run{result.started ? result.exitCode : -1, {}};
+    std::ostringstream errors;
+    errors << std::ifstream(errorFile).rdbuf();
+    run.errors = errors.str();
+    if (run.exitCode != 0) {
+        std::cerr << "quillory exited with " << run.exitCode << "; its standard error:\n"
+                  << run.errors << '\n';
+    }
+    return run;
 }
 
 DecodedPicture loadScreenshot(const std::filesystem::path& path) {

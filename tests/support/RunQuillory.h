@@ -8,10 +8,12 @@
 
 struct QuilloryRun {
     int exitCode = -1;
+    std::string errors; // what the program wrote to standard error (its message boxes too)
 };
 
 // Writes `script` to a file in `folder` and runs quillory on it with `folder` as the base
-// folder and every frame `fixedDt` seconds long.
+// folder and every frame `fixedDt` seconds long. A run that fails shows its standard error in
+// the test's output.
 QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::string& script,
                               double fixedDt = 0.02);
 
