@@ -194,7 +194,9 @@ void GHomeScreenProjectSelectorWidget::startCreateTransition(int, GProject* proj
 }
 
 bool GHomeScreenProjectSelectorWidget::pointerDown(int, int x, int y) {
-    if (transitionActive) {
+    // While the page slides away, whatever a press started would wait unseen and surprise
+    // the child when the selector comes back; while a project flies, it is already going.
+    if (transitionActive || slideActive) {
         return true;
     }
     if (!rectContains(buttonColumn, x, y)) {

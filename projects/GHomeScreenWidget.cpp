@@ -63,6 +63,10 @@ bool GHomeScreenWidget::selectorTransitionRunning() const {
 bool GHomeScreenWidget::pointerDown(int pointer, int x, int y) {
     // The tab bar is hidden while a project grows out of its tile; its strip then takes nothing.
     if (tabBar.visible && !selectorTransitionRunning() && rectContains(tabArea, x, y)) {
+        // The slide under way takes the page to its end first.
+        if (currentPage == &projectSelector && projectSelector.slideActive) {
+            return true;
+        }
         tabPressed = true;
         tabPressPointer = pointer;
         pressTab(tabBar.itemAt(x, y));

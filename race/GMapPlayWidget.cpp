@@ -185,8 +185,7 @@ void GMapPlayWidget::settleTabTransition() {
 }
 
 bool GMapPlayWidget::drawTabTransition(float elapsed) {
-    drawRectangle(innerRect.left, innerRect.top, innerRect.right, innerRect.bottom,
-                  kViewBackground);
+    // Only the flight: the page around it stays clear.
     track->camera.advanceTransition(elapsed);
     if (!track->camera.transitionDone) {
         drawPanel(uiSkin().sunk, innerRect.left, innerRect.top, innerRect.right, innerRect.bottom);
@@ -327,7 +326,7 @@ void GMapPlayWidget::collectRaceTexts(RaceTexts& texts) const {
     }
 }
 
-GMapPlayWidget::LapDisplay GMapPlayWidget::lapDisplayOf(int player) const {
+GMapPlayWidget::LapDisplay GMapPlayWidget::lapRoomOf(int player) const {
     const ViewportRect& view = viewOf(player);
     const int left = std::max(view.left, application->homeButton.right);
     const int barsEnd =
@@ -337,6 +336,19 @@ GMapPlayWidget::LapDisplay GMapPlayWidget::lapDisplayOf(int player) const {
     display.barsLeft = std::max(display.labelsRight + kLabelBarGap,
                                 std::min(left + kBarsLeft, barsEnd - kMinBarWidth));
     display.barsRight = std::max(display.barsLeft, barsEnd);
+    return display;
+}
+
+GMapPlayWidget::LapDisplay GMapPlayWidget::lapDisplayOf(int player) const {
+    // A bar's length stands for a time, so both players' bars are as long as the shorter room
+    // allows: the same lap fills the same length on either side.
+    LapDisplay display = lapRoomOf(player);
+    int width = display.barsRight - display.barsLeft;
+    if (twoPlayers()) {
+        const LapDisplay other = lapRoomOf(1 - player);
+        width = std::min(width, other.barsRight - other.barsLeft);
+    }
+    display.barsRight = display.barsLeft + width;
     return display;
 }
 

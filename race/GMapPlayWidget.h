@@ -125,5 +125,7 @@ private:
     void drawKeyHints() const;
     void drawCountdown() const;
     bool twoPlayers() const { return splitState != SplitState::single; }
+    // The room below one player's view, before the two players' bars are made alike.
+    LapDisplay lapRoomOf(int player) const;
     const ViewportRect& viewOf(int player) const { return player == 1 ? viewB : viewA; }
 };

@@ -424,6 +424,33 @@ TEST_F(HomeScreenFixture, PressingATrackTileOpensItWhereTheEditorShowsIt) {
     EXPECT_EQ(app->currentScreen, &home());
 }
 
+TEST_F(HomeScreenFixture, PressesWhileThePageSlidesAwayOpenAndMakeNothingLater) {
+    makeFolders(base / "Projects", {"2017-03-04_00001"});
+    start();
+    // The tile, the new-track button and the recycle-bin tab, pressed while the selector
+    // slides towards the manage page.
+    const ViewportRect tile = centreOf(selector().tileRect(0));
+    click(kManageTabX, kTabY);
+    frames(5);
+    ASSERT_TRUE(selector().sliding(SelectorSlide::toManage));
+    click(tile.left, tile.top);
+    click(kNewTrackX, kNewTrackY);
+    click(kRecycleTabX, kTabY);
+    EXPECT_FALSE(selector().transitionActive);
+    EXPECT_TRUE(selector().sliding(SelectorSlide::toManage));
+    finishSlide();
+    EXPECT_EQ(home().currentPage, &manage());
+    EXPECT_EQ(app->projectLists.projects.size(), 1u);
+
+    // Back on the selector, nothing that was pressed comes to life.
+    click(kHomeX, kHomeY);
+    frames(45);
+    EXPECT_EQ(app->currentScreen, &home());
+    EXPECT_EQ(home().currentPage, &selector());
+    EXPECT_FALSE(selector().transitionActive);
+    EXPECT_EQ(app->projectLists.projects.size(), 1u);
+}
+
 TEST_F(HomeScreenFixture, TilesPreviewLiveAndTurnFasterUnderTheMouse) {
     makeFolders(base / "Projects", {"2017-03-04_00001", "2017-03-04_00002_vehicle"});
     start();

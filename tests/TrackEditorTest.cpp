@@ -238,19 +238,82 @@ TEST_F(TrackEditorTest, LeavingTheRaceKeepsItOnShowUntilTheCameraIsBack) {
     EXPECT_EQ(track().camera.fromRect, race().viewA);
     EXPECT_EQ(track().camera.toRect, editor().picturePage.trackViewRect());
 
-    // Presses still go to the race page: the picture page's tile toggle does not switch. No
-    // tab can be chosen while the camera flies.
+    // Presses still go to the race page: the picture page's tile toggle does not switch.
     const GIconButtonWidget& toggle = editor().picturePage.tileToggle;
     click((toggle.left + toggle.right) / 2, (toggle.top + toggle.bottom) / 2);
     EXPECT_FALSE(track().repeatingTile);
-    pressTab(Tab::raceTab);
-    EXPECT_EQ(race().tabTransitionAction, GMapPlayWidget::TabTransitionAction::leaveRace);
 
     finishFlight();
     EXPECT_FALSE(race().tabTransitionActive);
     EXPECT_EQ(editor().currentPage, &editor().picturePage);
     frames(1);
     EXPECT_EQ(track().viewMode, TrackCamera::kFly);
+}
+
+TEST_F(TrackEditorTest, ATabPressedWhileTheCameraFliesIsChosenWhenItLands) {
+    openNewTrack();
+    pressTab(Tab::raceTab);
+    pressTab(Tab::pictureTab);
+    EXPECT_EQ(race().tabTransitionAction, GMapPlayWidget::TabTransitionAction::enterRace);
+    EXPECT_EQ(editor().currentPage, &race());
+    finishFlight();
+    EXPECT_TRUE(race().tabTransitionActive);
+    EXPECT_EQ(race().tabTransitionAction, GMapPlayWidget::TabTransitionAction::leaveRace);
+    EXPECT_EQ(editor().tabBar.selected, Tab::pictureTab);
+
+    // And on the way out: the race tab takes the camera back in once it has landed.
+    pressTab(Tab::raceTab);
+    finishFlight();
+    EXPECT_EQ(editor().currentPage, &race());
+    EXPECT_TRUE(race().tabTransitionActive);
+    EXPECT_EQ(race().tabTransitionAction, GMapPlayWidget::TabTransitionAction::enterRace);
+    finishFlight();
+    EXPECT_FALSE(race().tabTransitionActive);
+    EXPECT_EQ(editor().currentPage, &race());
+}
+
+TEST_F(TrackEditorTest, OnlyTheFlightIsDrawnWhereThePictureScreensPanelWas) {
+    openNewTrack();
+    const ViewportRect view = editor().picturePage.trackViewRect();
+    const ViewportRect page = editor().pageRect;
+    ASSERT_LT(view.right + 40, page.right);
+    for (const int tab : {Tab::raceTab, Tab::pictureTab}) {
+        SCOPED_TRACE(tab);
+        pressTab(tab);
+        frames(2, 0.05f);
+        ASSERT_TRUE(race().tabTransitionActive);
+        // The band right of the flight, where the picture page's panel stands: no black there.
+        int dark = 0;
+        for (int y = page.top + 20; y < page.bottom - 20; y += 10) {
+            for (int x = page.right - 30; x < page.right - 10; ++x) {
+                const Rgba p = readLogicalPixel(x, y);
+                dark += p.r < 60 && p.g < 60 && p.b < 60 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(dark, 0);
+        finishFlight();
+    }
+}
+
+TEST_F(TrackEditorTest, BothPlayersLapBarsShowTheSameTimeAtTheSameLength) {
+    openNewTrack();
+    track().onePlayer = false;
+    enterRace();
+    ASSERT_TRUE(untilGo());
+    for (const int player : {0, 1}) {
+        vehicle(player).lapTime = 20.0f;
+        vehicle(player).previousLapTime = 30.0f;
+        vehicle(player).hasPreviousLap = true;
+    }
+    frames(1, 0.0f);
+    for (const int bar : {0, 1}) {
+        SCOPED_TRACE(bar);
+        const GProgressBarWidget& a = race().lapBars[static_cast<std::size_t>(bar)];
+        const GProgressBarWidget& b = race().lapBars[static_cast<std::size_t>(3 + bar)];
+        EXPECT_GT(a.filledRight() - a.left, 20);
+        EXPECT_EQ(a.filledRight() - a.left, b.filledRight() - b.left);
+        EXPECT_EQ(a.right - a.left, b.right - b.left);
+    }
 }
 
 TEST_F(TrackEditorTest, TheFirstToFinishWinsAndALaterFinisherLoses) {

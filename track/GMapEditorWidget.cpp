@@ -44,6 +44,7 @@ void GMapEditorWidget::markTab(int tab) {
 void GMapEditorWidget::setProject(GMapProject* track) {
     // A camera still flying between pages belongs to the previous track.
     racePage.settleTabTransition();
+    pendingTab = -1;
     project = track;
     picturePage.setProject(track);
     racePage.lookUpVehicles(track);
@@ -84,6 +85,11 @@ void GMapEditorWidget::draw(float elapsed) {
     // frame too, so that no frame goes without it.
     if (currentPage != shown) {
         currentPage->draw(0.0f);
+    }
+    if (pendingTab >= 0 && !racePage.tabTransitionActive) {
+        const int tab = pendingTab;
+        pendingTab = -1;
+        chooseTab(tab);
     }
     drawPanel(uiSkin().mainPanel, pageRect.left, pageRect.top, pageRect.right, pageRect.bottom);
     tabBar.draw(elapsed);
@@ -133,8 +139,12 @@ void GMapEditorWidget::chooseTab(int tab) {
         return;
     }
     GWidget* target = pages[static_cast<std::size_t>(tab)];
-    // A page still to come; or the camera is flying into or out of the race.
-    if (target == nullptr || racePage.tabTransitionActive) {
+    if (target == nullptr) {
+        return;
+    }
+    // The camera is flying into or out of the race: the tab is chosen when it lands.
+    if (racePage.tabTransitionActive) {
+        pendingTab = tab;
         return;
     }
     if (target == &racePage) {

@@ -14,7 +14,7 @@
 //   - Choosing the tab on show changes nothing, except the race tab, which starts the race
 //     again from the start.
 //   - The race page stays on show while its camera flies out, and takes the pointer events
-//     meanwhile; no tab can be chosen while the camera flies in or out.
+//     meanwhile; a tab pressed while the camera flies in or out is chosen when it lands.
 
 #include "race/GMapPlayWidget.h"
 #include "track/GMapImageWidget.h"
@@ -71,6 +71,7 @@ public:
     GWidget* currentPage = nullptr;         // the page on show
     int margin = kMargin;
     ViewportRect pageRect;               // the framed page area
+    int pendingTab = -1;                 // pressed during a flight, chosen when it ends
     bool tabPressed = false;             // a pointer went down on the tab bar ...
     int tabPointer = 0;                  // ... this one
     const GIcon* tabArrowIcon = nullptr; // "tabArrow", above the chosen tab
