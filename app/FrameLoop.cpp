@@ -1,9 +1,9 @@
 #include "app/FrameLoop.h"
 
 #include "app/GApplication.h"
-#include "app/PointerModel.h"
 #include "gfx/PictureFiles.h"
 #include "platform/PerformanceClock.h"
+#include "ui/PointerModel.h"
 #include "ui/ScreenMetrics.h"
 
 #include <GL/glew.h>

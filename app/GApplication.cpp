@@ -1,19 +1,19 @@
 #include "app/GApplication.h"
 
-#include "app/Cursor.h"
+#include "app/ProjectKindRegistration.h"
+#include "app/Settings.h"
 #include "platform/BaseFolder.h"
 #include "platform/MessageBox.h"
 #include "platform/OpenDocument.h"
-#include "projects/ProjectFolderName.h"
+#include "projects/GestureSave.h"
 #include "projects/ProjectFolders.h"
-#include "race/RaceRules.h"
-#include "track/GMapProject.h"
+#include "projects/ProjectKinds.h"
+#include "ui/Cursor.h"
 #include "ui/Drawing.h"
 #include "ui/GIcon.h"
 #include "ui/ImageAtlas.h"
 #include "ui/ScreenMetrics.h"
 #include "ui/UiSkin.h"
-#include "vehicle/G3DModelProject.h"
 
 #include <GL/glew.h>
 
@@ -47,6 +47,8 @@ void reportNoProjectFolder() {
 
 GApplication::GApplication()
     : homeScreen(*this), trackEditor(*this), documentOpener(&::openDocument) {
+    registerProjectKinds();
+    editors = {&trackEditor};
     scanProjectFolders(projectLists, true);
     currentScreen = &homeScreen;
     homeIcon = findIcon(kMainAtlas, "home");
@@ -73,13 +75,17 @@ void GApplication::layout(int l, int t, int width, int height) {
     }
     GWidget::layout(l, t, w, h);
     screenRect = {0, kTopBarHeight, w, h};
-    currentScreen->layout(screenRect.left, screenRect.top, screenRect.right, screenRect.bottom);
+    layoutCurrentScreen();
     const int homeLeft = screenRect.left + kHomeButtonLeft;
     const int homeBottom = h - kHomeButtonBottomGap;
     homeButton.layout(homeLeft, homeBottom - kHomeButtonSize, homeLeft + kHomeButtonSize,
                       homeBottom);
     const int logoWidth = logoIcon != nullptr ? logoIcon->width() : 0;
     logoButton.layout(kLogoLeft, kLogoTop, kLogoLeft + logoWidth, kLogoBottom);
+}
+
+void GApplication::layoutCurrentScreen() {
+    currentScreen->layout(screenRect.left, screenRect.top, screenRect.right, screenRect.bottom);
 }
 
 void GApplication::update(float elapsed) {
@@ -111,96 +117,90 @@ void GApplication::homeButtonAction() {
         homeScreen.returnToSelector();
         return;
     }
+    for (ProjectEditor* editor : editors) {
+        if (&editor->screen() == currentScreen) {
+            editor->leave();
+        }
+    }
     currentScreen = &homeScreen;
     homeScreen.showSelector();
-    homeScreen.layout(screenRect.left, screenRect.top, screenRect.right, screenRect.bottom);
+    layoutCurrentScreen();
     homeScreen.projectSelector.startCloseTransition(currentProjectIndex);
 }
 
-void GApplication::showCreatedProject(GProject* project) {
+ViewportRect GApplication::homeButtonArea() const {
+    return {homeButton.left, homeButton.top, homeButton.right, homeButton.bottom};
+}
+
+ProjectEditor* GApplication::editorFor(ProjectKind kind) {
+    for (ProjectEditor* editor : editors) {
+        if (editor->edits(kind)) {
+            return editor;
+        }
+    }
+    return nullptr;
+}
+
+void GApplication::createProject(NewProject what) {
+    const FolderKind kind = folderKindOf(what);
+    const ProjectKindMakers& makers = projectKindMakers(kind);
+    if (makers.created == nullptr) {
+        return;
+    }
+    const NewProjectFolder folder =
+        makeProjectFolder(baseFolder() / "Projects", baseFolder() / "RecycleBin",
+                          kind == FolderKind::Vehicle ? kVehicleSuffix : "");
+    if (!folder.created) {
+        reportNoProjectFolder();
+        return;
+    }
+    currentProjectIndex = static_cast<int>(projectLists.projects.size());
+    projectLists.projects.push_back(makers.created(projectLists, folder.name, what));
+    GProject& project = *projectLists.projects.back();
+
     currentScreen = &homeScreen;
     homeScreen.showSelector();
-    homeScreen.layout(screenRect.left, screenRect.top, screenRect.right, screenRect.bottom);
+    layoutCurrentScreen();
     homeScreen.projectSelector.rebuildTiles();
-    homeScreen.projectSelector.startCreateTransition(currentProjectIndex, project);
-}
-
-void GApplication::createTrackProject() {
-    const NewProjectFolder folder =
-        makeProjectFolder(baseFolder() / "Projects", baseFolder() / "RecycleBin", "");
-    if (!folder.created) {
-        reportNoProjectFolder();
-        return;
+    if (ProjectEditor* editor = editorFor(project.kind)) {
+        homeScreen.projectSelector.startCreateTransition(project, *editor, what);
+    } else {
+        // Nowhere to fly to: the new tile is the project.
+        saveAfterGesture(project, GestureChange::everything);
     }
-    currentProjectIndex = static_cast<int>(projectLists.projects.size());
-    auto made = std::make_unique<GMapProject>(&projectLists);
-    made->createNew(folder.name);
-    GMapProject& track = *made;
-    projectLists.projects.push_back(std::move(made));
-    trackEditor.startNewProject(&track);
-    // The vehicles wait on the start, and the preview camera is in place for the flight into
-    // the editor.
-    resetVehicles(track);
-    track.viewMode = TrackCamera::kPreview;
-    track.camera.updateCamera(0.0f, false, false, false, false, false, false, false, false, false);
-    showCreatedProject(&track);
-}
-
-G3DModelProject* GApplication::newVehicleProject(bool fromTemplate) {
-    const NewProjectFolder folder =
-        makeProjectFolder(baseFolder() / "Projects", baseFolder() / "RecycleBin", kVehicleSuffix);
-    if (!folder.created) {
-        reportNoProjectFolder();
-        return nullptr;
-    }
-    currentProjectIndex = static_cast<int>(projectLists.projects.size());
-    auto vehicle = std::make_unique<G3DModelProject>();
-    vehicle->createNew(folder.name, fromTemplate);
-    G3DModelProject* made = vehicle.get();
-    projectLists.projects.push_back(std::move(vehicle));
-    return made;
-}
-
-void GApplication::createVehicleProject(bool fromTemplate) {
-    G3DModelProject* vehicle = newVehicleProject(fromTemplate);
-    if (vehicle == nullptr) {
-        return;
-    }
-    vehicle->cameraMode = 0;
-    showCreatedProject(vehicle);
-}
-
-GWidget* GApplication::prepareEditor(GProject& project) {
-    // Each editor takes its project here and loads what it needs. Vehicles have no editor yet.
-    if (project.kind != ProjectKind::RaceTrack) {
-        return nullptr;
-    }
-    auto& track = static_cast<GMapProject&>(project);
-    trackEditor.setProject(&track);
-    track.ensurePictureLoaded();
-    track.ensureBuildingModelsLoaded();
-    return &trackEditor;
 }
 
 void GApplication::openProject(int index) {
     if (index < 0 || index >= static_cast<int>(projectLists.projects.size())) {
         return;
     }
+    GProject& project = *projectLists.projects[index];
+    ProjectEditor* editor = editorFor(project.kind);
+    if (editor == nullptr) {
+        return;
+    }
     // Loading a full picture can take a while.
     currentCursor = &uiSkin().cursorHourGlass;
     applyCursor();
-    if (GWidget* editor = prepareEditor(*projectLists.projects[index])) {
-        currentProjectIndex = index;
-        currentScreen = editor;
-        currentScreen->layout(screenRect.left, screenRect.top, screenRect.right, screenRect.bottom);
-    }
+    editor->open(project);
+    currentProjectIndex = index;
+    currentScreen = &editor->screen();
+    layoutCurrentScreen();
     currentCursor = &uiSkin().cursorArrow;
 }
 
-void GApplication::drawTabArrow() {
+void GApplication::drawHomeTabArrow() {
     if (arrowIcon == nullptr) {
         return;
     }
     const int x = (homeButton.left + homeButton.right) / 2 - arrowIcon->width() / 2;
     drawIcon(arrowIcon, x, homeButton.top - kTabArrowRise, white);
+}
+
+std::string GApplication::websiteAddress() const {
+    return kMakerWebsiteAddress;
+}
+
+std::string GApplication::userGuidePath() const {
+    return (baseFolder() / kUserGuideDocument).string();
 }

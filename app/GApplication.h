@@ -2,34 +2,35 @@
 // The root widget and the only object the window talks to. It owns the two project lists, the
 // screens, the home button and the logo drawn over every screen, and the key flags; it decides
 // which screen is current, lays it out below the 54-unit top bar, runs each frame's update and
-// draw, and offers the operations that create and open projects.
+// draw, and offers the screens the services of ScreenHost (creating and opening projects).
 //
-// Screens: the home screen and the race-track editor. Until a kind of project has its editor,
-// opening a project of that kind opens nothing and the home screen stays current; creating one
-// still makes its folder, lists it and saves it.
+// Screens: the home screen and one editor per kind of project that has one (ProjectEditor),
+// registered in the constructor. Until a kind has its editor, its tiles open nothing; creating
+// one still makes its folder, lists it and saves it.
 //
 // Rules:
-//   - Presses reach the screens through routePointerDown (PointerModel.h); a press on the
+//   - Presses reach the screens through routePointerDown (ui/PointerModel.h); a press on the
 //     visible home button runs the home-button action instead.
 //   - Requests raised by presses (new project, open project) are carried out by the screens at
 //     the start of the next draw, never inside the press.
 
-#include "app/KeyFlags.h"
-#include "app/PointerModel.h"
 #include "projects/GHomeScreenWidget.h"
 #include "projects/ProjectLists.h"
+#include "projects/ScreenHost.h"
 #include "track/GMapEditorWidget.h"
 #include "ui/Colour.h"
 #include "ui/GIconButtonWidget.h"
 #include "ui/GWidget.h"
+#include "ui/KeyFlags.h"
+#include "ui/PointerModel.h"
 #include "ui/QuadBatch.h"
 
 #include <string>
+#include <vector>
 
-class G3DModelProject;
 class GIcon;
 
-class GApplication : public GWidget, public PointerRouter, public KeyFlags {
+class GApplication : public GWidget, public PointerRouter, public KeyFlags, public ScreenHost {
 public:
     static constexpr int kTopBarHeight = 54;
     static constexpr int kMinimumWindowSize = 520; // window pixels
@@ -47,22 +48,25 @@ public:
     void homeButtonAction() override;
     GWidget* screen() override { return currentScreen; }
 
-    // Makes, lists and shows a new race track, starting its create transition on the home
-    // screen. Nothing happens (and the user is told) when no folder can be made.
-    void createTrackProject();
-    // The same for a new vehicle; `fromTemplate` starts it from a printed bug template.
-    void createVehicleProject(bool fromTemplate);
-    // The shared first steps of making a vehicle: its folder and the project at the end of the
-    // list. Null when no folder could be made.
-    G3DModelProject* newVehicleProject(bool fromTemplate);
+    // ScreenHost
+    ProjectLists& lists() override { return projectLists; }
+    const KeyFlags& heldKeys() const override { return *this; }
+    const ViewportRect& screenArea() const override { return screenRect; }
+    ViewportRect windowArea() const override { return {left, top, right, bottom}; }
+    ViewportRect homeButtonArea() const override;
+    void drawHomeTabArrow() override;
+    // Makes the folder, lists the project at the end of the list and flies into its editor (a
+    // kind without an editor is saved at once). Nothing happens, and the child is told, when no
+    // folder can be made.
+    void createProject(NewProject what) override;
     // Opens projects[index] in its editor and makes that editor current, with the hourglass
-    // cursor while it loads. An index outside the list, or a project without an editor, opens
-    // nothing.
-    void openProject(int index);
-    // The tab arrow above the home button, telling that the selector is the page shown.
-    void drawTabArrow();
-    // Hands a document or an address to the desktop; the result is not examined by callers.
-    bool openDocument(const std::string& target) { return documentOpener(target); }
+    // cursor while it loads.
+    void openProject(int index) override;
+    int editedProjectIndex() const override { return currentProjectIndex; }
+    ProjectEditor* editorFor(ProjectKind kind) override;
+    bool openDocument(const std::string& target) override { return documentOpener(target); }
+    std::string websiteAddress() const override;
+    std::string userGuidePath() const override;
 
     ProjectLists projectLists;        // Projects/ and RecycleBin/; owns every project
     GIconButtonWidget homeButton;     // bottom-left, over every screen
@@ -74,17 +78,14 @@ public:
     ViewportRect screenRect;          // the current screen's area, logical units
     int minimumWidth = kMinimumWindowSize;
     int minimumHeight = kMinimumWindowSize;
-    GWidget* currentScreen = nullptr; // the screen that is shown and receives presses
-    GHomeScreenWidget homeScreen;     // project selector, manage page and recycle bin
-    GMapEditorWidget trackEditor;     // the race-track editor
-    int currentProjectIndex = 0;      // index in projects of the project last opened or made
+    GWidget* currentScreen = nullptr;    // the screen that is shown and receives presses
+    GHomeScreenWidget homeScreen;        // project selector, manage page and recycle bin
+    GMapEditorWidget trackEditor;        // the race-track editor
+    std::vector<ProjectEditor*> editors; // one per kind that has an editor
+    int currentProjectIndex = 0;         // index in projects of the project last opened or made
     // What openDocument hands targets to; tests replace it to see what would be opened.
     bool (*documentOpener)(const std::string& target);
 
 private:
-    // Makes the home screen current with its selector, lays it out and starts the create
-    // transition of the project just appended.
-    void showCreatedProject(GProject* project);
-    // The screen that edits `project`, made ready for it; null when its kind has no editor.
-    GWidget* prepareEditor(GProject& project);
+    void layoutCurrentScreen();
 };

@@ -2,12 +2,12 @@
 
 #include "app/FrameLoop.h"
 #include "app/GApplication.h"
-#include "app/PointerModel.h"
 #include "gfx/PictureFiles.h"
 #include "gfx/PictureScratch.h"
 #include "platform/BaseFolder.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformWindow.h"
+#include "ui/PointerModel.h"
 #include "ui/QuadBatch.h"
 #include "ui/ScreenMetrics.h"
 

@@ -1,18 +1,18 @@
 // How long the 3D views take to draw with the software renderer:
 //   - the home screen's tile grid without its 2D chrome: every project of a base folder of 12 or
 //     50 (single and repeating tracks with hills, routes and buildings; vehicles of a few hundred
-//     triangles), each drawn live into its tile as the home screen does (drawProjectPreview);
+//     triangles), each drawn live into its tile as the home screen does (GProject::drawPreview);
 //   - one editor view of a repeating track with every overlay on.
 // Each frame ends with glFinish, so that the time includes the rasterising the renderer does on
 // its own threads; the real time is the frame's cost, and process_cpu_ms the CPU it takes on all
 // threads.
 
+#include "app/ProjectKindRegistration.h"
 #include "gfx/GLTexture.h"
 #include "platform/BaseFolder.h"
 #include "projects/ProjectFolderName.h"
 #include "projects/ProjectFolders.h"
 #include "projects/ProjectLists.h"
-#include "projects/ProjectPreview.h"
 #include "support/BenchWindow.h"
 #include "support/ProcessCpuTime.h"
 #include "track/GMapProject.h"
@@ -144,6 +144,7 @@ struct ProjectSet {
         for (int i = vehicleCount; i < count; ++i) {
             writeTrack(i % 2 == 0, vehicles);
         }
+        registerProjectKinds();
         scanProjectFolders(lists, true);
     }
 
@@ -196,15 +197,14 @@ void BM_HomeScreenTiles(benchmark::State& state) {
         return;
     }
     for (const std::unique_ptr<GProject>& project : set.lists.projects) {
-        setPreviewHovered(*project, false);
+        project->setPreviewHovered(false);
     }
     const ProcessCpuCounter cpu(state);
     for (auto _ : state) {
         for (int i = 0; i < count; ++i) {
             ViewportRect tile = tileRect(i, count);
             tile.top += 1;
-            drawProjectPreview(*set.lists.projects[static_cast<std::size_t>(i)], kFrameSeconds,
-                               tile);
+            set.lists.projects[static_cast<std::size_t>(i)]->drawPreview(kFrameSeconds, tile);
         }
         flushBatch();
         glFinish();
@@ -232,7 +232,7 @@ void BM_EditorLandscapeEverythingOn(benchmark::State& state) {
     }
     track->ensurePictureLoaded();
     track->ensureBuildingModelsLoaded();
-    track->viewMode = TrackCamera::kFly;
+    track->viewMode = TrackViewMode::fly;
     track->landscape.cursorVisible = true;
     track->landscape.cursorX = 0.5f;
     track->landscape.cursorZ = 0.6f;
@@ -246,8 +246,7 @@ void BM_EditorLandscapeEverythingOn(benchmark::State& state) {
     everything.highlightBuildings = true;
     const ProcessCpuCounter cpu(state);
     for (auto _ : state) {
-        track->camera.updateCamera(kFrameSeconds, true, false, false, true, false, false, false,
-                                   false, false);
+        track->camera.updateCamera(kFrameSeconds, DriveKeys{.accelerate = true});
         track->landscape.drawLandscape(12, 12, 948, 474, everything, 0);
         glFinish();
     }

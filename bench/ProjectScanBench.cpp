@@ -2,6 +2,7 @@
 // none, a tenth or all of them vehicles. Each listed project is made whole (a vehicle reserves
 // its full mesh), so this also shows what a very full Projects/ folder costs at start-up.
 
+#include "app/ProjectKindRegistration.h"
 #include "platform/BaseFolder.h"
 #include "projects/ProjectFolderName.h"
 #include "projects/ProjectLists.h"
@@ -41,6 +42,7 @@ std::filesystem::path makeBaseFolder(int vehicleEvery) {
 void BM_ScanThreeThousandFolders(benchmark::State& state) {
     const std::filesystem::path base = makeBaseFolder(static_cast<int>(state.range(0)));
     setBaseFolder(base);
+    registerProjectKinds();
     for (auto _ : state) {
         ProjectLists lists;
         scanProjectFolders(lists, true);

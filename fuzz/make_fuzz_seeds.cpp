@@ -5,8 +5,8 @@
 #include "gfx/TexturePixels.h"
 #include "platform/BaseFolder.h"
 #include "projects/ProjectLists.h"
+#include "projects/ProjectStream.h"
 #include "track/GMapProject.h"
-#include "track/ProjectStream.h"
 #include "ui/RawImageCache.h"
 #include "vehicle/G3DModelProject.h"
 

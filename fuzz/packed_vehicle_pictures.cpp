@@ -3,7 +3,7 @@
 // and the graphics card are left alone.
 
 #include "fuzz/FuzzedPicture.h"
-#include "gfx/TextureRecord.h"
+#include "projects/TextureRecord.h"
 #include "vehicle/G3DModelProject.h"
 
 #include <cstddef>

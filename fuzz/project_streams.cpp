@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the readers of project streams: a track's and a vehicle's
 // metaData.mdt and a lone height grid.
 
+#include "projects/ProjectStream.h"
 #include "track/GHeightGrid.h"
 #include "track/GMapProject.h"
-#include "track/ProjectStream.h"
 #include "vehicle/G3DModelProject.h"
 
 #include <cstddef>

@@ -1,18 +1,16 @@
 #include "projects/GHomeScreenDeleteAndCopyWidget.h"
 
-#include "app/GApplication.h"
-#include "app/PointerModel.h"
-#include "projects/ProjectPreview.h"
+#include "projects/GHomeScreenWidget.h"
 #include "projects/RecycleBin.h"
-#include "track/GMapProject.h"
+#include "projects/ScreenHost.h"
 #include "ui/Drawing.h"
 #include "ui/Easing.h"
 #include "ui/GIcon.h"
 #include "ui/ImageAtlas.h"
 #include "ui/PanelPieces.h"
+#include "ui/PointerModel.h"
 #include "ui/Rectangles.h"
 #include "ui/UiSkin.h"
-#include "vehicle/G3DModelProject.h"
 
 #include <algorithm>
 
@@ -36,8 +34,9 @@ constexpr int kDeleteTargetSide = 8;
 
 } // namespace
 
-GHomeScreenDeleteAndCopyWidget::GHomeScreenDeleteAndCopyWidget(GApplication& application_)
-    : application(&application_), lists(&application_.projectLists),
+GHomeScreenDeleteAndCopyWidget::GHomeScreenDeleteAndCopyWidget(ScreenHost& host_,
+                                                               GHomeScreenWidget& home_)
+    : host(&host_), home(&home_), lists(&host_.lists()),
       grid(ProjectTileGrid::Shape::Framed, false), inUseIcon(findIcon("Marrowby2_RGBA", "inUse")) {
     deleteButton.setIcon(findIcon("Marrowby_RGBA", "toolDelete"));
 }
@@ -60,29 +59,17 @@ void GHomeScreenDeleteAndCopyWidget::layout(int l, int t, int r, int b) {
 }
 
 void GHomeScreenDeleteAndCopyWidget::startSlide(ManageSlide kind) {
-    slideActive = true;
     slideKind = kind;
-    slideElapsed = 0.0f;
-    slideDuration = kSlideSeconds;
+    slide.start(kSlideSeconds);
 }
 
 void GHomeScreenDeleteAndCopyWidget::refreshInUse() {
     for (const std::unique_ptr<GProject>& project : lists->projects) {
-        if (project->kind == ProjectKind::Vehicle) {
-            static_cast<G3DModelProject*>(project.get())->inUse = false;
-        }
+        project->inUse = false;
     }
-    relinkAllBuildings(*lists);
+    linkAllProjects(*lists);
     for (const std::unique_ptr<GProject>& project : lists->projects) {
-        if (project->kind != ProjectKind::RaceTrack) {
-            continue;
-        }
-        for (const std::unique_ptr<Building>& building :
-             static_cast<GMapProject*>(project.get())->buildings) {
-            if (building->model != nullptr) {
-                building->model->inUse = true;
-            }
-        }
+        project->markProjectsInUse();
     }
 }
 
@@ -96,7 +83,7 @@ void GHomeScreenDeleteAndCopyWidget::applyDragMarks(int tile) {
 }
 
 bool GHomeScreenDeleteAndCopyWidget::pointerDown(int, int x, int y) {
-    if (deleting) {
+    if (deletion.running) {
         return true;
     }
     if (!rectContains(buttonBand, x, y)) {
@@ -111,9 +98,7 @@ bool GHomeScreenDeleteAndCopyWidget::pointerDown(int, int x, int y) {
         return true;
     }
     if (deleteButton.containsPoint(x, y)) {
-        deleting = true;
-        deleteElapsed = 0.0f;
-        deleteDuration = kDeleteSeconds;
+        deletion.start(kDeleteSeconds);
     }
     return true;
 }
@@ -125,8 +110,8 @@ bool GHomeScreenDeleteAndCopyWidget::pointerUp(int, int, int) {
 
 void GHomeScreenDeleteAndCopyWidget::draw(float elapsed) {
     const ViewportRect resting = restingPageRect();
-    const float progress = easedProgress(slideElapsed, slideDuration);
-    if (slideActive) {
+    const float progress = slide.eased();
+    if (slide.running) {
         const ViewportRect away = shiftedRect(resting, resting.left - resting.right);
         placeIn(slideKind == ManageSlide::toRecycleBin ? lerpRect(resting, away, progress)
                                                        : lerpRect(away, resting, progress));
@@ -150,32 +135,33 @@ void GHomeScreenDeleteAndCopyWidget::draw(float elapsed) {
     const int hovered = grid.tileAt(mx, my, kTileFrameGrowth);
     const ViewportRect& g = grid.gridRect;
     drawRectangle(g.left, g.top, g.right, g.bottom, kPageBackground);
-    if (!deleting) {
+    if (!deletion.running) {
         drawTileFrames(hovered);
     }
     drawRectangle(buttonBand.left, buttonBand.top, buttonBand.right, buttonBand.bottom,
                   kPageBackground);
     deleteButton.draw(elapsed);
     for (int i = 0; i < grid.count(); ++i) {
-        if (!(deleting && marked[i])) {
-            drawProjectPreview(*grid.tiles[i], elapsed, grid.tileRect(i));
+        if (!(deletion.running && marked[i])) {
+            grid.tiles[i]->drawPreview(elapsed, grid.tileRect(i));
         }
     }
-    if (slideActive) {
+    if (slide.running) {
         drawRecycleBinAlongside(elapsed, progress);
-        const int windowWidth = application->right;
-        const int windowHeight = application->bottom;
+        const ViewportRect window = host->windowArea();
+        const int windowWidth = window.right;
+        const int windowHeight = window.bottom;
         drawRectangle(0, 0, resting.left - 1, windowHeight, kOutsideWhileSliding);
         drawRectangle(resting.right, 0, windowWidth, windowHeight, kOutsideWhileSliding);
     }
-    if (!deleting) {
+    if (!deletion.running) {
         drawInUseBadges(hovered);
     }
     drawPanel(uiSkin().sunk, pageRect.left, pageRect.top, pageRect.right, pageRect.bottom);
-    if (deleting) {
+    if (deletion.running) {
         advanceDelete(elapsed);
     }
-    if (slideActive) {
+    if (slide.running) {
         advanceSlide(elapsed);
     }
 }
@@ -199,8 +185,7 @@ void GHomeScreenDeleteAndCopyWidget::drawInUseBadges(int hovered) {
     const PanelPieces& box = uiSkin().radius5;
     for (int i = 0; i < grid.count(); ++i) {
         GProject* project = grid.tiles[i];
-        if (project->kind != ProjectKind::Vehicle ||
-            !static_cast<G3DModelProject*>(project)->inUse) {
+        if (!project->inUse) {
             continue;
         }
         const ViewportRect tile = grid.tileRect(i);
@@ -213,26 +198,24 @@ void GHomeScreenDeleteAndCopyWidget::drawInUseBadges(int hovered) {
 }
 
 void GHomeScreenDeleteAndCopyWidget::drawRecycleBinAlongside(float elapsed, float progress) {
-    GHomeScreenRecycleBinWidget& bin = application->homeScreen.recycleBin;
-    const int homeWidth = application->homeScreen.width();
+    GHomeScreenRecycleBinWidget& bin = home->recycleBin;
+    const int homeWidth = home->width();
     bin.layout(grid.gridRect.right, top, grid.gridRect.right + homeWidth, bottom);
     bin.drawPage(elapsed, progress, false, slideKind == ManageSlide::toRecycleBin);
 }
 
 void GHomeScreenDeleteAndCopyWidget::advanceDelete(float elapsed) {
-    const float q = linearProgress(deleteElapsed, deleteDuration);
-    const ViewportRect target = centredSquare(
-        application->homeScreen.tabRect(GHomeScreenWidget::kRecycleBinTab), kDeleteTargetSide);
+    const float q = deletion.progress();
+    const ViewportRect target =
+        centredSquare(home->tabRect(GHomeScreenWidget::kRecycleBinTab), kDeleteTargetSide);
     for (int i = 0; i < grid.count(); ++i) {
         if (marked[i]) {
-            drawProjectPreview(*grid.tiles[i], elapsed, lerpRect(grid.tileRect(i), target, q));
+            grid.tiles[i]->drawPreview(elapsed, lerpRect(grid.tileRect(i), target, q));
         }
     }
-    deleteElapsed += elapsed;
-    if (deleteElapsed <= deleteDuration) {
+    if (!deletion.advance(elapsed)) {
         return;
     }
-    deleting = false;
     // Recycling changes the list, so the projects are picked before any of them moves.
     std::vector<GProject*> chosen;
     for (int i = 0; i < grid.count(); ++i) {
@@ -248,15 +231,12 @@ void GHomeScreenDeleteAndCopyWidget::advanceDelete(float elapsed) {
 }
 
 void GHomeScreenDeleteAndCopyWidget::advanceSlide(float elapsed) {
-    slideElapsed += elapsed;
-    if (slideElapsed <= slideDuration) {
+    if (!slide.advance(elapsed)) {
         return;
     }
-    slideActive = false;
-    GHomeScreenWidget& home = application->homeScreen;
     if (slideKind == ManageSlide::toRecycleBin) {
-        home.currentPage = &home.recycleBin;
-        home.layout(home.left, home.top, home.right, home.bottom);
+        home->currentPage = &home->recycleBin;
+        home->layout(home->left, home->top, home->right, home->bottom);
     } else {
         refreshInUse();
     }

@@ -15,11 +15,13 @@
 #include "ui/GIconButtonWidget.h"
 #include "ui/GWidget.h"
 #include "ui/QuadBatch.h"
+#include "ui/Timeline.h"
 
 #include <vector>
 
-class GApplication;
+class GHomeScreenWidget;
 class GIcon;
+class ScreenHost;
 struct ProjectLists;
 
 // The slides of the manage page.
@@ -33,7 +35,7 @@ public:
     static constexpr float kDeleteSeconds = 0.6f;
     static constexpr float kSlideSeconds = 1.0f;
 
-    explicit GHomeScreenDeleteAndCopyWidget(GApplication& application);
+    GHomeScreenDeleteAndCopyWidget(ScreenHost& host, GHomeScreenWidget& home);
 
     void layout(int l, int t, int r, int b) override;
     void draw(float elapsed) override;
@@ -41,7 +43,7 @@ public:
     bool pointerUp(int pointer, int x, int y) override;
 
     void startSlide(ManageSlide kind);
-    bool sliding(ManageSlide kind) const { return slideActive && slideKind == kind; }
+    bool sliding(ManageSlide kind) const { return slide.running && slideKind == kind; }
     // Marks every vehicle that is the model of some building of some track as in use, after
     // every track has looked its buildings' models up again.
     void refreshInUse();
@@ -49,7 +51,8 @@ public:
     // from when the drag began.
     void applyDragMarks(int tile);
 
-    GApplication* application;
+    ScreenHost* host;
+    GHomeScreenWidget* home;        // the screen, with its tab bar and the recycle bin
     ProjectLists* lists;            // the application's project lists
     GIconButtonWidget deleteButton; // "toolDelete"; fills the button band
     ViewportRect pageRect;          // the page inset by 6, 6, 6 and 4; moves during a slide
@@ -60,13 +63,9 @@ public:
     int dragStartTile = 0;
     bool dragValue = false;            // what the drag gives the tiles it covers
     std::vector<int> marksAtDragStart; // marked, when the drag began
-    bool deleting = false;             // the marked tiles are flying into the recycle-bin tab
-    float deleteElapsed = 0.0f;        // seconds
-    float deleteDuration = kDeleteSeconds;
-    bool slideActive = false;
+    Timeline deletion;                 // the marked tiles are flying into the recycle-bin tab
+    Timeline slide;
     ManageSlide slideKind = ManageSlide::toRecycleBin;
-    float slideElapsed = 0.0f; // seconds
-    float slideDuration = kSlideSeconds;
     const GIcon* inUseIcon; // "inUse"
 
 private:

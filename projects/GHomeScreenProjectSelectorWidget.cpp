@@ -1,21 +1,16 @@
 #include "projects/GHomeScreenProjectSelectorWidget.h"
 
-#include "app/Cursor.h"
-#include "app/GApplication.h"
-#include "app/PointerModel.h"
-#include "app/Settings.h"
-#include "platform/BaseFolder.h"
-#include "projects/ProjectPreview.h"
-#include "race/RaceRules.h"
-#include "track/GMapEditorWidget.h"
-#include "track/GMapProject.h"
+#include "projects/GHomeScreenWidget.h"
+#include "projects/GestureSave.h"
+#include "projects/ScreenHost.h"
+#include "ui/Cursor.h"
 #include "ui/Drawing.h"
 #include "ui/Easing.h"
 #include "ui/ImageAtlas.h"
 #include "ui/PanelPieces.h"
+#include "ui/PointerModel.h"
 #include "ui/Rectangles.h"
 #include "ui/UiSkin.h"
-#include "vehicle/G3DModelProject.h"
 
 #include <algorithm>
 
@@ -29,22 +24,6 @@ constexpr Colour kColumnBackground{240, 240, 240, 0};
 constexpr Colour kSlideStrip{20, 20, 20, 0};
 constexpr Colour kOutsideWhileSliding{0, 0, 0, 0};
 
-// A new project's files, written once its editor has opened.
-void saveNewProject(GProject& project) {
-    if (project.kind == ProjectKind::RaceTrack) {
-        auto& track = static_cast<GMapProject&>(project);
-        track.save();
-        track.saveThumbnail();
-        // The picture too, so that the track shows its paper on the next start as well.
-        track.savePicture();
-    } else if (project.kind == ProjectKind::Vehicle) {
-        auto& vehicle = static_cast<G3DModelProject&>(project);
-        vehicle.saveThumbnail();
-        vehicle.savePicture();
-        vehicle.saveMetaData();
-    }
-}
-
 int indexInList(const ProjectLists& lists, const GProject* project) {
     for (std::size_t i = 0; i < lists.projects.size(); ++i) {
         if (lists.projects[i].get() == project) {
@@ -56,8 +35,9 @@ int indexInList(const ProjectLists& lists, const GProject* project) {
 
 } // namespace
 
-GHomeScreenProjectSelectorWidget::GHomeScreenProjectSelectorWidget(GApplication& application_)
-    : application(&application_), grid(ProjectTileGrid::Shape::EdgeToEdge, true) {
+GHomeScreenProjectSelectorWidget::GHomeScreenProjectSelectorWidget(ScreenHost& host_,
+                                                                   GHomeScreenWidget& home_)
+    : host(&host_), home(&home_), grid(ProjectTileGrid::Shape::EdgeToEdge, true) {
     newRaceTrackButton.setIcon(findIcon(kButtonAtlas, "newRaceTrack"));
     newModelButton.setIcon(findIcon(kButtonAtlas, "newModel"));
     userGuideButton.setIcon(findIcon(kButtonAtlas, "userGuide"));
@@ -73,9 +53,7 @@ ViewportRect GHomeScreenProjectSelectorWidget::restingGridRect() const {
 void GHomeScreenProjectSelectorWidget::layout(int l, int t, int r, int b) {
     GWidget::layout(l, t, r, b);
     innerRect = pageInnerRect(l, t, r, b);
-    grid.gridRect = slideActive
-                        ? lerpRect(slideFrom, slideTo, easedProgress(slideElapsed, slideDuration))
-                        : restingGridRect();
+    grid.gridRect = slide.running ? lerpRect(slideFrom, slideTo, slide.eased()) : restingGridRect();
     buttonColumn = {grid.gridRect.left - columnWidth, innerRect.top, grid.gridRect.left,
                     innerRect.bottom};
     const int h = buttonColumn.bottom - buttonColumn.top;
@@ -88,7 +66,7 @@ void GHomeScreenProjectSelectorWidget::layout(int l, int t, int r, int b) {
 }
 
 void GHomeScreenProjectSelectorWidget::rebuildTiles() {
-    grid.rebuild(application->projectLists.projects);
+    grid.rebuild(host->lists().projects);
 }
 
 void GHomeScreenProjectSelectorWidget::startSlide(SelectorSlide kind, float duration) {
@@ -97,7 +75,7 @@ void GHomeScreenProjectSelectorWidget::startSlide(SelectorSlide kind, float dura
     ViewportRect manageGrid;
     if (kind == SelectorSlide::toManage || kind == SelectorSlide::fromManage) {
         // The manage page is laid out where it will be shown: over this page.
-        GHomeScreenDeleteAndCopyWidget& manage = application->homeScreen.deleteAndCopy;
+        GHomeScreenDeleteAndCopyWidget& manage = home->deleteAndCopy;
         manage.layout(left, top, right, bottom);
         manageGrid = manage.grid.gridRect;
     }
@@ -119,109 +97,85 @@ void GHomeScreenProjectSelectorWidget::startSlide(SelectorSlide kind, float dura
         slideTo = resting;
         break;
     }
-    slideActive = true;
     slideKind = kind;
-    slideElapsed = 0.0f;
-    slideDuration = duration;
+    slide.start(duration);
 }
 
-ViewportRect GHomeScreenProjectSelectorWidget::editorViewRect(const GProject& project) const {
-    // A track flies to where the editor's page on show draws it; a kind without its editor
-    // over the whole page.
-    if (project.kind == ProjectKind::RaceTrack) {
-        return application->trackEditor.trackViewRect();
-    }
-    return innerRect;
-}
-
-int GHomeScreenProjectSelectorWidget::editorCameraMode(const GProject& project) const {
-    if (project.kind == ProjectKind::RaceTrack) {
-        return application->trackEditor.trackViewMode();
-    }
-    return kVehicleEditorCameraMode;
-}
-
-void GHomeScreenProjectSelectorWidget::startTransition(TransitionKind kind, GProject* project,
-                                                       int tile, const ViewportRect& tileSide,
-                                                       const ViewportRect& editorSide) {
+void GHomeScreenProjectSelectorWidget::startTransition(TransitionKind kind, GProject& project,
+                                                       ProjectEditor& editor, int tile,
+                                                       const ViewportRect& tileSide) {
     transitionActive = true;
     transitionKind = kind;
-    transitionProject = project;
+    transitionProject = &project;
+    transitionEditor = &editor;
     transitionTile = tile;
-    const int editorMode = editorCameraMode(*project);
-    if (kind == TransitionKind::close) {
-        startViewTransition(*project, editorSide, editorMode, tileSide, kPreviewCameraMode);
-    } else {
-        startViewTransition(*project, tileSide, kPreviewCameraMode, editorSide, editorMode);
-    }
-}
-
-void GHomeScreenProjectSelectorWidget::prepareTrackEditor(GMapProject& track) {
-    GMapEditorWidget& editor = application->trackEditor;
-    editor.setProject(&track);
-    resetVehicles(track);
-    // The camera of the page the editor will show: the race camera on the race page.
-    track.viewMode = editor.trackViewMode();
-    track.camera.updateCamera(0.0f, false, false, false, false, false, false, false, false, false);
-    const ViewportRect& screen = application->screenRect;
-    editor.layout(screen.left, screen.top, screen.right, screen.bottom);
+    editor.startFlight(project, tileSide, kind);
 }
 
 void GHomeScreenProjectSelectorWidget::startCloseTransition(int projectIndex) {
-    const auto& projects = application->projectLists.projects;
+    const auto& projects = host->lists().projects;
     if (projectIndex < 0 || projectIndex >= static_cast<int>(projects.size())) {
         return;
     }
     rebuildTiles();
-    GProject* project = projects[projectIndex].get();
-    const int tile = grid.tileOf(project);
-    if (tile < 0) {
+    GProject& project = *projects[projectIndex];
+    const int tile = grid.tileOf(&project);
+    ProjectEditor* editor = host->editorFor(project.kind);
+    if (tile < 0 || editor == nullptr) {
         return;
     }
-    startTransition(TransitionKind::close, project, tile, tileRect(tile), editorViewRect(*project));
+    startTransition(TransitionKind::close, project, *editor, tile, tileRect(tile));
 }
 
-void GHomeScreenProjectSelectorWidget::startCreateTransition(int, GProject* project) {
-    if (project == nullptr) {
-        return;
+const GIconButtonWidget& GHomeScreenProjectSelectorWidget::buttonFor(NewProject what) const {
+    switch (what) {
+    case NewProject::raceTrack:
+        return newRaceTrackButton;
+    case NewProject::vehicle:
+        return newModelButton;
+    case NewProject::templateVehicle:
+        return newTemplateVehicleButton;
     }
-    const GIconButtonWidget& button =
-        project->kind == ProjectKind::RaceTrack ? newRaceTrackButton : newModelButton;
+    return newModelButton;
+}
+
+void GHomeScreenProjectSelectorWidget::startCreateTransition(GProject& project,
+                                                             ProjectEditor& editor,
+                                                             NewProject what) {
+    const GIconButtonWidget& button = buttonFor(what);
     const int x = (button.left + button.right) / 2;
     const int y = (button.top + button.bottom) / 2;
-    startTransition(TransitionKind::create, project, grid.tileOf(project), {x, y, x, y},
-                    editorViewRect(*project));
+    editor.prepareFlight(project, TransitionKind::create);
+    startTransition(TransitionKind::create, project, editor, grid.tileOf(&project), {x, y, x, y});
 }
 
 bool GHomeScreenProjectSelectorWidget::pointerDown(int, int x, int y) {
     // While the page slides away, whatever a press started would wait unseen and surprise
     // the child when the selector comes back; while a project flies, it is already going.
-    if (transitionActive || slideActive) {
+    if (transitionActive || slide.running) {
         return true;
     }
     if (!rectContains(buttonColumn, x, y)) {
         const int tile = grid.tileAt(x, y);
-        if (tile >= 0) {
-            GProject* project = grid.tiles[tile];
-            if (project->kind == ProjectKind::RaceTrack) {
-                prepareTrackEditor(static_cast<GMapProject&>(*project));
-            }
-            startTransition(TransitionKind::open, project, tile, tileRect(tile),
-                            editorViewRect(*project));
+        // A kind without an editor has nowhere to open.
+        ProjectEditor* editor = tile >= 0 ? host->editorFor(grid.tiles[tile]->kind) : nullptr;
+        if (editor != nullptr) {
+            GProject& project = *grid.tiles[tile];
+            editor->prepareFlight(project, TransitionKind::open);
+            startTransition(TransitionKind::open, project, *editor, tile, tileRect(tile));
         }
         return true;
     }
-    GHomeScreenWidget& home = application->homeScreen;
     if (newRaceTrackButton.containsPoint(x, y)) {
-        home.newTrackRequested = true;
+        home->requestNewProject(NewProject::raceTrack);
     } else if (newModelButton.containsPoint(x, y)) {
-        home.newVehicleRequested = true;
+        home->requestNewProject(NewProject::vehicle);
     } else if (newTemplateVehicleButton.containsPoint(x, y)) {
-        home.newTemplateVehicleRequested = true;
+        home->requestNewProject(NewProject::templateVehicle);
     } else if (userGuideButton.containsPoint(x, y)) {
-        application->openDocument((baseFolder() / kUserGuideDocument).string());
+        host->openDocument(host->userGuidePath());
     } else if (websiteButton.containsPoint(x, y)) {
-        application->openDocument(kMakerWebsiteAddress);
+        host->openDocument(host->websiteAddress());
     }
     return true;
 }
@@ -244,12 +198,12 @@ void GHomeScreenProjectSelectorWidget::draw(float elapsed) {
     }
     const int hovered = grid.tileAt(mx, my);
     for (int i = 0; i < grid.count(); ++i) {
-        setPreviewHovered(*grid.tiles[i], i == hovered);
+        grid.tiles[i]->setPreviewHovered(i == hovered);
     }
 
     const ViewportRect& g = grid.gridRect;
     drawGridBackground();
-    if (slideActive) {
+    if (slide.running) {
         drawRectangle(g.left, g.bottom, g.right, innerRect.bottom, kSlideStrip);
     }
     drawRectangle(buttonColumn.left, buttonColumn.top, buttonColumn.right, buttonColumn.bottom,
@@ -271,7 +225,7 @@ void GHomeScreenProjectSelectorWidget::draw(float elapsed) {
         }
         ViewportRect r = tileRect(i);
         r.top += 1;
-        drawProjectPreview(*grid.tiles[i], elapsed, r);
+        grid.tiles[i]->drawPreview(elapsed, r);
     }
 
     if (sliding(SelectorSlide::toRecycleBin) || sliding(SelectorSlide::fromRecycleBin)) {
@@ -280,7 +234,7 @@ void GHomeScreenProjectSelectorWidget::draw(float elapsed) {
     if (transitionActive) {
         advanceTransition(elapsed);
     }
-    if (slideActive) {
+    if (slide.running) {
         advanceSlide(elapsed);
     }
     drawPanel(uiSkin().sunk, innerRect.left, innerRect.top, innerRect.right, innerRect.bottom);
@@ -299,7 +253,7 @@ void GHomeScreenProjectSelectorWidget::drawGridBackground() {
         const bool lastColumn = i % grid.columns == grid.columns - 1;
         // The gap up to the next column, and the line above the tile's preview.
         background(r.right, r.top, lastColumn ? g.right : tileRect(i + 1).left, r.bottom);
-        const bool live = i < grid.count() && hasLivePreview(*grid.tiles[i]) &&
+        const bool live = i < grid.count() && grid.tiles[i]->hasLivePreview() &&
                           !(transitionActive && grid.tiles[i] == transitionProject);
         background(r.left, r.top, r.right, live ? r.top + 1 : r.bottom);
         lastBottom = std::max(lastBottom, r.bottom);
@@ -309,13 +263,13 @@ void GHomeScreenProjectSelectorWidget::drawGridBackground() {
 }
 
 void GHomeScreenProjectSelectorWidget::drawRecycleBinAlongside(float elapsed) {
-    GHomeScreenRecycleBinWidget& bin = application->homeScreen.recycleBin;
+    GHomeScreenRecycleBinWidget& bin = home->recycleBin;
     const ViewportRect& g = grid.gridRect;
     bin.layout(g.right, top, right + g.right - left, bottom);
-    bin.drawPage(elapsed, easedProgress(slideElapsed, slideDuration), false,
-                 slideKind == SelectorSlide::toRecycleBin);
-    const int windowWidth = application->right;
-    const int windowHeight = application->bottom;
+    bin.drawPage(elapsed, slide.eased(), false, slideKind == SelectorSlide::toRecycleBin);
+    const ViewportRect window = host->windowArea();
+    const int windowWidth = window.right;
+    const int windowHeight = window.bottom;
     drawRectangle(0, 0, innerRect.left - 1, windowHeight, kOutsideWhileSliding);
     drawRectangle(innerRect.right, 0, windowWidth, windowHeight, kOutsideWhileSliding);
 }
@@ -326,11 +280,11 @@ void GHomeScreenProjectSelectorWidget::advanceTransition(float elapsed) {
         return;
     }
     // The page fades to white while a project opens, and back while it closes.
-    const int n = static_cast<int>(255.0f * viewTransitionProgress(*transitionProject));
+    const int n = static_cast<int>(255.0f * transitionProject->flightProgress());
     const int transparency = transitionKind == TransitionKind::close ? n : 255 - n;
     const ViewportRect& g = grid.gridRect;
     drawRectangle(g.left, g.top, g.right, g.bottom, {255, 255, 255, transparency});
-    if (advanceViewTransition(*transitionProject, elapsed)) {
+    if (transitionProject->advanceFlight(elapsed)) {
         finishTransition();
     }
 }
@@ -339,34 +293,30 @@ void GHomeScreenProjectSelectorWidget::finishTransition() {
     transitionActive = false;
     GProject* project = transitionProject;
     transitionProject = nullptr;
-    const bool closing = transitionKind == TransitionKind::close;
-    finishViewTransition(*project, closing ? kPreviewCameraMode : editorCameraMode(*project));
-    const int index = indexInList(application->projectLists, project);
-    if (index < 0 || closing) {
+    transitionEditor->endFlight(*project, transitionKind);
+    const int index = indexInList(host->lists(), project);
+    if (index < 0 || transitionKind == TransitionKind::close) {
         return;
     }
-    application->openProject(index);
+    host->openProject(index);
     if (transitionKind == TransitionKind::create) {
-        saveNewProject(*project);
+        saveAfterGesture(*project, GestureChange::everything);
     }
 }
 
 void GHomeScreenProjectSelectorWidget::advanceSlide(float elapsed) {
-    slideElapsed += elapsed;
-    if (slideElapsed <= slideDuration) {
+    if (!slide.advance(elapsed)) {
         return;
     }
-    slideActive = false;
-    GHomeScreenWidget& home = application->homeScreen;
     switch (slideKind) {
     case SelectorSlide::toManage:
-        home.deleteAndCopy.refreshInUse();
-        home.currentPage = &home.deleteAndCopy;
-        home.layout(home.left, home.top, home.right, home.bottom);
+        home->deleteAndCopy.refreshInUse();
+        home->currentPage = &home->deleteAndCopy;
+        home->layout(home->left, home->top, home->right, home->bottom);
         break;
     case SelectorSlide::toRecycleBin:
-        home.currentPage = &home.recycleBin;
-        home.layout(home.left, home.top, home.right, home.bottom);
+        home->currentPage = &home->recycleBin;
+        home->layout(home->left, home->top, home->right, home->bottom);
         break;
     case SelectorSlide::fromManage:
     case SelectorSlide::fromRecycleBin:

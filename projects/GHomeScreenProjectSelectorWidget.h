@@ -11,14 +11,17 @@
 //     transition runs.
 //   - The page keeps its slide and transition state for the whole run.
 
+#include "projects/NewProject.h"
+#include "projects/ProjectEditor.h"
 #include "projects/ProjectTileGrid.h"
 #include "ui/GIconButtonWidget.h"
 #include "ui/GWidget.h"
 #include "ui/QuadBatch.h"
+#include "ui/Timeline.h"
 
-class GApplication;
-class GMapProject;
+class GHomeScreenWidget;
 class GProject;
+class ScreenHost;
 
 // The four page slides the selector plays.
 enum class SelectorSlide {
@@ -28,20 +31,11 @@ enum class SelectorSlide {
     fromRecycleBin, // and back
 };
 
-// The three ways a project moves between a tile and its editor.
-enum class TransitionKind {
-    open,   // a pressed tile grows into its editor
-    close,  // the editor shrinks back into the tile (the home button was pressed)
-    create, // a new project's editor grows out of the button that asked for it
-};
-
 class GHomeScreenProjectSelectorWidget : public GWidget {
 public:
     static constexpr int kColumnWidth = 180;
-    // The orbit camera a vehicle's editor shows it with.
-    static constexpr int kVehicleEditorCameraMode = 1;
 
-    explicit GHomeScreenProjectSelectorWidget(GApplication& application);
+    GHomeScreenProjectSelectorWidget(ScreenHost& host, GHomeScreenWidget& home);
 
     void layout(int l, int t, int r, int b) override;
     void draw(float elapsed) override;
@@ -52,14 +46,15 @@ public:
     ViewportRect tileRect(int index) const { return grid.tileRect(index); }
     int tileAt(int x, int y) const { return grid.tileAt(x, y); }
     void startSlide(SelectorSlide kind, float duration);
-    bool sliding(SelectorSlide kind) const { return slideActive && slideKind == kind; }
+    bool sliding(SelectorSlide kind) const { return slide.running && slideKind == kind; }
     // The editor of projects[projectIndex] was left: it shrinks back into its tile.
     void startCloseTransition(int projectIndex);
-    // The application has just made `project` (projects[projectIndex]): its editor grows out of
-    // the button that asked for it.
-    void startCreateTransition(int projectIndex, GProject* project);
+    // The application has just made `project` as `what` asked: its editor grows out of the
+    // button that asked for it.
+    void startCreateTransition(GProject& project, ProjectEditor& editor, NewProject what);
 
-    GApplication* application;
+    ScreenHost* host;
+    GHomeScreenWidget* home;              // the screen, with the pages the selector slides to
     GIconButtonWidget newRaceTrackButton; // the button column, top to bottom
     GIconButtonWidget newModelButton;
     GIconButtonWidget userGuideButton;
@@ -71,31 +66,25 @@ public:
     int columnWidth = kColumnWidth; // of the button column
     ViewportRect buttonColumn;      // left of the grid; moves with it
     ProjectTileGrid grid;           // gridRect, tiles, tileProjectIndex, columns, rows
-    bool slideActive = false;
+    Timeline slide;
     SelectorSlide slideKind = SelectorSlide::toManage;
-    float slideElapsed = 0.0f;  // seconds
-    float slideDuration = 0.0f; // seconds
-    ViewportRect slideFrom;     // the grid's start and end during a slide
+    ViewportRect slideFrom; // the grid's start and end during a slide
     ViewportRect slideTo;
     bool transitionActive = false;
     TransitionKind transitionKind = TransitionKind::open;
-    GProject* transitionProject = nullptr; // not drawn in its tile while it moves
-    int transitionTile = -1;               // its tile when the transition started
+    GProject* transitionProject = nullptr;     // not drawn in its tile while it moves
+    ProjectEditor* transitionEditor = nullptr; // the editor it flies into or out of
+    int transitionTile = -1;                   // its tile when the transition started
 
 private:
     // The grid's place when no slide runs.
     ViewportRect restingGridRect() const;
-    // The rectangle in which the editor of `project` will show it, and the camera mode it
-    // will show it with.
-    ViewportRect editorViewRect(const GProject& project) const;
-    int editorCameraMode(const GProject& project) const;
-    // The project flies between its tile side and its editor side, into the editor or (close)
-    // out of it.
-    void startTransition(TransitionKind kind, GProject* project, int tile,
-                         const ViewportRect& tileSide, const ViewportRect& editorSide);
-    // An opened track: vehicles on the start, the camera of the editor's page, the editor
-    // laid out with it.
-    void prepareTrackEditor(GMapProject& track);
+    // The project flies between its tile side and its editor, into the editor or (close) out
+    // of it.
+    void startTransition(TransitionKind kind, GProject& project, ProjectEditor& editor, int tile,
+                         const ViewportRect& tileSide);
+    // The button that asks for such a project.
+    const GIconButtonWidget& buttonFor(NewProject what) const;
     void drawRecycleBinAlongside(float elapsed);
     // The grid's background wherever no tile draws a live preview this frame: a live preview
     // clears its own tile to white, and the software renderer pays for every pixel twice when

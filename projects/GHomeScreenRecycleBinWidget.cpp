@@ -1,14 +1,13 @@
 #include "projects/GHomeScreenRecycleBinWidget.h"
 
-#include "app/GApplication.h"
-#include "app/PointerModel.h"
-#include "projects/ProjectPreview.h"
 #include "projects/RecycleBin.h"
+#include "projects/ScreenHost.h"
 #include "ui/Drawing.h"
 #include "ui/Easing.h"
 #include "ui/GIcon.h"
 #include "ui/ImageAtlas.h"
 #include "ui/PanelPieces.h"
+#include "ui/PointerModel.h"
 #include "ui/Rectangles.h"
 #include "ui/UiSkin.h"
 
@@ -39,10 +38,9 @@ constexpr int kEmptyTargetSide = 2;
 
 } // namespace
 
-GHomeScreenRecycleBinWidget::GHomeScreenRecycleBinWidget(GApplication& application_)
-    : application(&application_), lists(&application_.projectLists),
-      grid(ProjectTileGrid::Shape::Framed, true), titleIcon(findIcon(kAtlas, "recycleBinText")),
-      loadingIcon(findIcon(kAtlas, "loading")) {
+GHomeScreenRecycleBinWidget::GHomeScreenRecycleBinWidget(ScreenHost& host_)
+    : host(&host_), lists(&host_.lists()), grid(ProjectTileGrid::Shape::Framed, true),
+      titleIcon(findIcon(kAtlas, "recycleBinText")), loadingIcon(findIcon(kAtlas, "loading")) {
     deleteAllButton.setIcon(findIcon(kAtlas, "deleteAllButton"));
 }
 
@@ -69,19 +67,15 @@ void GHomeScreenRecycleBinWidget::draw(float elapsed) {
 bool GHomeScreenRecycleBinWidget::pointerDown(int, int x, int y) {
     if (!rectContains(headerRect, x, y)) {
         const int tile = grid.tileAt(x, y);
-        if (!emptying && tile >= 0 && tile < static_cast<int>(restoreMarked.size())) {
+        if (!emptying.running && tile >= 0 && tile < static_cast<int>(restoreMarked.size())) {
             // A further press during the animation sends one more tile and starts it again.
             restoreMarked[tile] = 1;
-            restoring = true;
-            restoreElapsed = 0.0f;
-            restoreDuration = kRestoreSeconds;
+            restoring.start(kRestoreSeconds);
         }
         return true;
     }
-    if (lists->recycleBinScanned && !restoring && deleteAllButton.containsPoint(x, y)) {
-        emptying = true;
-        emptyElapsed = 0.0f;
-        emptyDuration = kEmptySeconds;
+    if (lists->recycleBinScanned && !restoring.running && deleteAllButton.containsPoint(x, y)) {
+        emptying.start(kEmptySeconds);
     }
     return true;
 }
@@ -95,33 +89,33 @@ void GHomeScreenRecycleBinWidget::drawPage(float elapsed, float slideProgress, b
 
     const ViewportRect& g = grid.gridRect;
     drawRectangle(g.left, g.top, g.right, g.bottom, kPageBackground);
-    if (!restoring) {
+    if (!restoring.running) {
         drawTileFrames();
     }
     drawHeader(slideProgress, slidingIn);
-    if (!emptying) {
+    if (!emptying.running) {
         for (int i = 0; i < grid.count(); ++i) {
-            if (!(restoring && restoreMarked[i])) {
-                drawProjectPreview(*grid.tiles[i], elapsed, grid.tileRect(i));
+            if (!(restoring.running && restoreMarked[i])) {
+                grid.tiles[i]->drawPreview(elapsed, grid.tileRect(i));
             }
         }
     }
     if (drawFrame) {
         drawPanel(uiSkin().sunk, frameRect.left, frameRect.top, frameRect.right, frameRect.bottom);
     }
-    if (restoring) {
+    if (restoring.running) {
         advanceRestore(elapsed);
     }
-    if (emptying) {
-        const float q = linearProgress(emptyElapsed, emptyDuration);
+    if (emptying.running) {
+        const float q = emptying.progress();
         for (int i = 0; i < grid.count(); ++i) {
             const ViewportRect tile = grid.tileRect(i);
-            drawProjectPreview(*grid.tiles[i], elapsed,
-                               lerpRect(tile, centredSquare(tile, kEmptyTargetSide), q));
+            grid.tiles[i]->drawPreview(elapsed,
+                                       lerpRect(tile, centredSquare(tile, kEmptyTargetSide), q));
         }
     }
     drawRectangle(g.left, g.top, g.right, g.bottom, kDimming);
-    if (emptying) {
+    if (emptying.running) {
         advanceEmpty(elapsed);
     }
 }
@@ -155,19 +149,16 @@ void GHomeScreenRecycleBinWidget::drawHeader(float slideProgress, bool slidingIn
 }
 
 void GHomeScreenRecycleBinWidget::advanceRestore(float elapsed) {
-    const float q = linearProgress(restoreElapsed, restoreDuration);
-    const GIconButtonWidget& home = application->homeButton;
-    const ViewportRect target = centredSquare({home.left, home.top, home.right, home.bottom}, 1);
+    const float q = restoring.progress();
+    const ViewportRect target = centredSquare(host->homeButtonArea(), 1);
     for (int i = 0; i < grid.count(); ++i) {
         if (restoreMarked[i]) {
-            drawProjectPreview(*grid.tiles[i], elapsed, lerpRect(grid.tileRect(i), target, q));
+            grid.tiles[i]->drawPreview(elapsed, lerpRect(grid.tileRect(i), target, q));
         }
     }
-    restoreElapsed += elapsed;
-    if (restoreElapsed <= restoreDuration) {
+    if (!restoring.advance(elapsed)) {
         return;
     }
-    restoring = false;
     // Restoring changes the list, so the projects are picked before any of them moves.
     std::vector<GProject*> chosen;
     for (int i = 0; i < grid.count(); ++i) {
@@ -183,11 +174,9 @@ void GHomeScreenRecycleBinWidget::advanceRestore(float elapsed) {
 }
 
 void GHomeScreenRecycleBinWidget::advanceEmpty(float elapsed) {
-    emptyElapsed += elapsed;
-    if (emptyElapsed <= emptyDuration) {
+    if (!emptying.advance(elapsed)) {
         return;
     }
-    emptying = false;
     emptyRecycleBin(*lists);
     grid.rebuild(lists->recycledProjects);
 }

@@ -14,10 +14,11 @@
 #include "ui/GIconButtonWidget.h"
 #include "ui/GWidget.h"
 #include "ui/QuadBatch.h"
+#include "ui/Timeline.h"
 
 #include <vector>
 
-class GApplication;
+class ScreenHost;
 class GIcon;
 struct ProjectLists;
 
@@ -26,7 +27,7 @@ public:
     static constexpr float kRestoreSeconds = 0.6f;
     static constexpr float kEmptySeconds = 0.6f;
 
-    explicit GHomeScreenRecycleBinWidget(GApplication& application);
+    explicit GHomeScreenRecycleBinWidget(ScreenHost& host);
 
     void layout(int l, int t, int r, int b) override;
     void draw(float elapsed) override;
@@ -35,21 +36,17 @@ public:
     // otherwise; the sunk frame only with `drawFrame`.
     void drawPage(float elapsed, float slideProgress, bool drawFrame, bool slidingIn);
 
-    GApplication* application;
+    ScreenHost* host;
     ProjectLists* lists;               // the application's project lists
     GIconButtonWidget deleteAllButton; // "deleteAllButton", in the header
     ViewportRect frameRect;            // the page inset by 6, 6, 6 and 4
     ViewportRect headerRect;           // the title strip
     ProjectTileGrid grid;              // gridRect, tiles, tileProjectIndex, columns, rows
     std::vector<int> restoreMarked;    // per tile: 1 while it flies back
-    bool restoring = false;
-    float restoreElapsed = 0.0f; // seconds
-    float restoreDuration = kRestoreSeconds;
-    bool emptying = false;
-    float emptyElapsed = 0.0f; // seconds
-    float emptyDuration = kEmptySeconds;
-    const GIcon* titleIcon;   // "recycleBinText"
-    const GIcon* loadingIcon; // "loading"
+    Timeline restoring;                // the tiles marked in restoreMarked fly to the home button
+    Timeline emptying;                 // every tile shrinks away
+    const GIcon* titleIcon;            // "recycleBinText"
+    const GIcon* loadingIcon;          // "loading"
 
 private:
     void drawTileFrames();

@@ -2,7 +2,7 @@
 
 #include "platform/BaseFolder.h"
 
-void GProject::drawPreview(float, int, int, int, int) {}
+void GProject::drawPreview(float, const ViewportRect&) {}
 
 void GProject::setFolder(const std::string& folderName, bool inProjectsFolder) {
     projectsPath = baseFolder() / "Projects" / folderName;

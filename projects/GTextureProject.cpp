@@ -2,7 +2,7 @@
 
 #include "gfx/TexturePixels.h"
 #include "projects/ProjectFolderName.h"
-#include "track/ProjectStream.h"
+#include "projects/ProjectStream.h"
 
 GTextureProject::GTextureProject() : GProject(ProjectKind::Texture) {}
 

@@ -2,19 +2,17 @@
 
 #include "platform/BaseFolder.h"
 #include "platform/Folders.h"
-#include "projects/GTextureProject.h"
 #include "projects/ProjectFolderName.h"
-#include "track/GMapProject.h"
-#include "vehicle/G3DModelProject.h"
+#include "projects/ProjectKinds.h"
 
-G3DModelProject* ProjectLists::findVehicle(const ProjectIdentity& id, int* index) const {
+GProject* ProjectLists::findProject(ProjectKind kind, const ProjectIdentity& id, int* index) const {
     for (std::size_t i = 0; i < projects.size(); ++i) {
         GProject* project = projects[i].get();
-        if (project->kind == ProjectKind::Vehicle && project->identity() == id) {
+        if (project->kind == kind && project->identity() == id) {
             if (index != nullptr) {
                 *index = static_cast<int>(i);
             }
-            return static_cast<G3DModelProject*>(project);
+            return project;
         }
     }
     if (index != nullptr) {
@@ -29,39 +27,27 @@ void scanProjectFolders(ProjectLists& lists, bool fromProjects) {
     const std::size_t first = list.size();
     const std::filesystem::path folder = baseFolder() / (fromProjects ? "Projects" : "RecycleBin");
     for (const std::string& name : listSubfolders(folder)) {
-        switch (folderKind(name)) {
-        case FolderKind::Vehicle: {
-            auto vehicle = std::make_unique<G3DModelProject>();
-            vehicle->openExisting(name, fromProjects);
-            list.push_back(std::move(vehicle));
-            break;
+        const ProjectKindMakers& makers = projectKindMakers(folderKind(name));
+        if (makers.listed == nullptr) {
+            continue;
         }
-        case FolderKind::Texture: {
-            // Texture pictures are only offered from Projects/; one in the recycle bin stays
-            // where it is, unlisted.
-            if (!fromProjects) {
-                break;
-            }
-            auto texture = std::make_unique<GTextureProject>();
-            texture->openExisting(name);
-            lists.projects.push_back(std::move(texture));
-            break;
-        }
-        case FolderKind::RaceTrack: {
-            auto track = std::make_unique<GMapProject>(&lists);
-            track->openExisting(name, fromProjects);
-            list.push_back(std::move(track));
-            break;
-        }
+        if (std::unique_ptr<GProject> project = makers.listed(lists, name, fromProjects)) {
+            list.push_back(std::move(project));
         }
     }
     // Buildings find their models once every vehicle is listed.
     for (std::size_t i = first; i < list.size(); ++i) {
-        if (list[i]->kind == ProjectKind::RaceTrack) {
-            static_cast<GMapProject*>(list[i].get())->relinkBuildings();
-        }
+        list[i]->linkProjects(lists);
     }
     if (!fromProjects) {
         lists.recycleBinScanned = true;
+    }
+}
+
+void linkAllProjects(ProjectLists& lists) {
+    for (auto* list : {&lists.projects, &lists.recycledProjects}) {
+        for (const std::unique_ptr<GProject>& project : *list) {
+            project->linkProjects(lists);
+        }
     }
 }

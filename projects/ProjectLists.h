@@ -7,17 +7,19 @@
 #include <memory>
 #include <vector>
 
-class G3DModelProject;
-
 struct ProjectLists {
     std::vector<std::unique_ptr<GProject>> projects;         // Projects/, in listing order
     std::vector<std::unique_ptr<GProject>> recycledProjects; // RecycleBin/
     bool recycleBinScanned = false;                          // recycledProjects was filled
 
-    // The vehicle in `projects` with that identity and its index there; null and -1 when none.
-    G3DModelProject* findVehicle(const ProjectIdentity& id, int* index = nullptr) const;
+    // The project of that kind in `projects` with that identity and its index there; null and
+    // -1 when none.
+    GProject* findProject(ProjectKind kind, const ProjectIdentity& id, int* index = nullptr) const;
 };
 
 // Lists baseFolder()/Projects (fromProjects) or baseFolder()/RecycleBin into its list, makes a
-// project for every folder, then lets every track listed find its buildings' models.
+// project for every folder through its kind's makers (ProjectKinds.h), then lets every project
+// listed find the projects it refers to.
 void scanProjectFolders(ProjectLists& lists, bool fromProjects);
+// Every project of both lists finds the projects it refers to again (after projects moved).
+void linkAllProjects(ProjectLists& lists);

@@ -2,7 +2,6 @@
 
 #include "platform/BaseFolder.h"
 #include "projects/ProjectFolders.h"
-#include "track/GMapProject.h"
 
 #include <algorithm>
 #include <system_error>
@@ -38,7 +37,7 @@ bool recycleProject(ProjectLists& lists, GProject* project) {
     if (lists.recycleBinScanned) {
         lists.recycledProjects.push_back(std::move(owned));
     }
-    relinkAllBuildings(lists);
+    linkAllProjects(lists);
     return true;
 }
 
@@ -51,7 +50,7 @@ bool restoreProject(ProjectLists& lists, GProject* project) {
     project->inProjects = true;
     lists.projects.push_back(std::move(*found));
     lists.recycledProjects.erase(found);
-    relinkAllBuildings(lists);
+    linkAllProjects(lists);
     return true;
 }
 
@@ -60,7 +59,7 @@ void emptyRecycleBin(ProjectLists& lists) {
     std::erase_if(lists.recycledProjects, [&bin](const std::unique_ptr<GProject>& project) {
         return deleteFolderInsideBin(bin, project->recycleBinPath);
     });
-    relinkAllBuildings(lists);
+    linkAllProjects(lists);
 }
 
 bool deleteFolderInsideBin(const fs::path& bin, const fs::path& folder) {
@@ -91,14 +90,4 @@ bool deleteFolderInsideBin(const fs::path& bin, const fs::path& folder) {
         return false;
     }
     return !somethingAt(target);
-}
-
-void relinkAllBuildings(ProjectLists& lists) {
-    for (ProjectList* list : {&lists.projects, &lists.recycledProjects}) {
-        for (const std::unique_ptr<GProject>& project : *list) {
-            if (project->kind == ProjectKind::RaceTrack) {
-                static_cast<GMapProject*>(project.get())->relinkBuildings();
-            }
-        }
-    }
 }

@@ -29,5 +29,3 @@ void emptyRecycleBin(ProjectLists& lists);
 // Deletes `folder` with everything in it when it lies directly inside `bin` (after resolving
 // links in both parents); a link is removed, not followed. True when nothing is left there.
 bool deleteFolderInsideBin(const std::filesystem::path& bin, const std::filesystem::path& folder);
-// Every track of both lists looks its buildings' models up again.
-void relinkAllBuildings(ProjectLists& lists);

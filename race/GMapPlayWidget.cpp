@@ -1,7 +1,8 @@
 #include "race/GMapPlayWidget.h"
 
-#include "app/GApplication.h"
+#include "projects/ScreenHost.h"
 #include "race/RaceRules.h"
+#include "race/VehicleStep.h"
 #include "track/GMapEditorWidget.h"
 #include "track/GMapProject.h"
 #include "ui/BitmapFont.h"
@@ -72,30 +73,14 @@ constexpr int kCountdownOffset = 38;
 constexpr int kCountdownFaint = 200;
 constexpr Colour kGoColour{255, 150, 0, 0};
 
-// The keys of one player: steer left, steer right, accelerate, hold speed.
-struct PlayerKeys {
-    bool left = false;
-    bool right = false;
-    bool accelerate = false;
-    bool hold = false;
-};
-
-PlayerKeys arrowKeys(const KeyFlags& keys) {
-    return {keys.keyLeft != 0, keys.keyRight != 0, keys.keyUp != 0, keys.keyDown != 0};
-}
-
-PlayerKeys letterKeys(const KeyFlags& keys) {
-    return {keys.keyZ != 0, keys.keyX != 0, keys.keyF != 0, keys.keyC != 0};
-}
-
 void setText(RaceText& line, const char* text) {
     std::snprintf(line.text.data(), line.text.size(), "%s", text);
 }
 
 } // namespace
 
-GMapPlayWidget::GMapPlayWidget(GApplication& application_, GMapEditorWidget& editor_)
-    : application(&application_), editor(&editor_) {
+GMapPlayWidget::GMapPlayWidget(ScreenHost& host_, GMapEditorWidget& editor_)
+    : host(&host_), editor(&editor_) {
     currentLapIcon = findIcon(kAtlas, "currentLap");
     previousLapIcon = findIcon(kAtlas, "previousLap");
     bestLapIcon = findIcon(kAtlas, "bestLap");
@@ -133,7 +118,7 @@ void GMapPlayWidget::lookUpVehicles(GMapProject* raceTrack) {
     if (track == nullptr) {
         return;
     }
-    ::lookUpVehicles(*track, application->projectLists);
+    ::lookUpVehicles(*track, host->lists());
     splitState = track->onePlayer ? SplitState::single : SplitState::split;
     layout(left, top, right, bottom);
 }
@@ -151,9 +136,9 @@ void GMapPlayWidget::enterRace(const ViewportRect& from) {
         return;
     }
     startRace();
-    track->viewMode = TrackCamera::kRace;
-    track->camera.startTransition(from, viewA, kTabTransitionSeconds, TrackCamera::kFly,
-                                  TrackCamera::kRace);
+    track->viewMode = TrackViewMode::race;
+    track->camera.startTransition(from, viewA, kTabTransitionSeconds, TrackViewMode::fly,
+                                  TrackViewMode::race);
     tabTransitionActive = true;
     tabTransitionAction = TabTransitionAction::enterRace;
 }
@@ -162,8 +147,8 @@ void GMapPlayWidget::leaveRace(int tab, const ViewportRect& to) {
     if (track == nullptr) {
         return;
     }
-    track->camera.startTransition(viewA, to, kTabTransitionSeconds, TrackCamera::kRace,
-                                  TrackCamera::kFly);
+    track->camera.startTransition(viewA, to, kTabTransitionSeconds, TrackViewMode::race,
+                                  TrackViewMode::fly);
     tabTransitionActive = true;
     tabTransitionAction = TabTransitionAction::leaveRace;
     nextTab = tab;
@@ -171,8 +156,6 @@ void GMapPlayWidget::leaveRace(int tab, const ViewportRect& to) {
 
 void GMapPlayWidget::endTabTransition() {
     tabTransitionActive = false;
-    track->camera.transitionRunning = false;
-    track->camera.transitionDone = false;
     if (tabTransitionAction == TabTransitionAction::leaveRace) {
         editor->finishLeavingRace(nextTab);
     }
@@ -180,14 +163,14 @@ void GMapPlayWidget::endTabTransition() {
 
 void GMapPlayWidget::settleTabTransition() {
     if (tabTransitionActive && track != nullptr) {
+        track->camera.flight.stop();
         endTabTransition();
     }
 }
 
 bool GMapPlayWidget::drawTabTransition(float elapsed) {
     // Only the flight: the page around it stays clear.
-    track->camera.advanceTransition(elapsed);
-    if (!track->camera.transitionDone) {
+    if (!track->camera.advanceTransition(elapsed)) {
         drawPanel(uiSkin().sunk, innerRect.left, innerRect.top, innerRect.right, innerRect.bottom);
         return false;
     }
@@ -220,8 +203,11 @@ void GMapPlayWidget::draw(float elapsed) {
     flags.showRoute = true;
     flags.cursorRings = true;
     flags.nextCheckpointOnly = true;
+    // The checkpoints and laps are counted once per view drawn.
+    advanceCheckpoints(*track);
     track->landscape.drawLandscape(viewA.left, viewA.top, viewA.right, viewA.bottom, flags, 0);
     if (twoPlayers()) {
+        advanceCheckpoints(*track);
         track->landscape.drawLandscape(viewB.left, viewB.top, viewB.right, viewB.bottom, flags, 1);
     }
 
@@ -253,14 +239,17 @@ void GMapPlayWidget::driveVehicles(float elapsed) {
     if (countdown.advance(elapsed)) {
         startNewRace(*track, result);
     }
-    track->viewMode = TrackCamera::kRace;
-    const KeyFlags& keys = *application;
+    track->viewMode = TrackViewMode::race;
+    const KeyFlags& keys = host->heldKeys();
     // One player drives with the arrows; two share the keyboard, A on the left with the
-    // letters and B on the right with the arrows.
-    const PlayerKeys a = twoPlayers() ? letterKeys(keys) : arrowKeys(keys);
-    const PlayerKeys b = twoPlayers() ? arrowKeys(keys) : PlayerKeys{};
-    track->camera.updateCamera(elapsed, countdown.keysEnabled(), a.left, a.right, a.accelerate,
-                               a.hold, b.left, b.right, b.accelerate, b.hold);
+    // letters and B on the right with the arrows. Before "GO" the keys do nothing.
+    std::optional<DriveKeys> a;
+    std::optional<DriveKeys> b;
+    if (countdown.keysEnabled()) {
+        a = twoPlayers() ? letterKeys(keys) : arrowKeys(keys);
+        b = twoPlayers() ? arrowKeys(keys) : DriveKeys{};
+    }
+    stepVehicles(*track, elapsed, a, b);
     result.update(*track);
     for (VehicleState& vehicle : track->vehicleStates) {
         vehicle.lapTime += elapsed;
@@ -328,7 +317,7 @@ void GMapPlayWidget::collectRaceTexts(RaceTexts& texts) const {
 
 GMapPlayWidget::LapDisplay GMapPlayWidget::lapRoomOf(int player) const {
     const ViewportRect& view = viewOf(player);
-    const int left = std::max(view.left, application->homeButton.right);
+    const int left = std::max(view.left, host->homeButtonArea().right);
     const int barsEnd =
         std::min(view.right - kBarsRightGap, editor->tabBar.left - kTabBarClearance);
     LapDisplay display;

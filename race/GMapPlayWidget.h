@@ -25,10 +25,10 @@
 #include <array>
 
 class BitmapFont;
-class GApplication;
 class GIcon;
 class GMapEditorWidget;
 class GMapProject;
+class ScreenHost;
 
 // One line of writing inside a race view: its right end at x and its top at y.
 struct RaceText {
@@ -57,7 +57,7 @@ public:
         leaveRace = 3, // the race was left: the editor shows nextTab
     };
 
-    GMapPlayWidget(GApplication& application, GMapEditorWidget& editor);
+    GMapPlayWidget(ScreenHost& host, GMapEditorWidget& editor);
 
     void layout(int l, int t, int r, int b) override;
     void draw(float elapsed) override;
@@ -92,7 +92,7 @@ public:
     };
     LapDisplay lapDisplayOf(int player) const;
 
-    GApplication* application;
+    ScreenHost* host;
     GMapEditorWidget* editor;
     GMapProject* track = nullptr;
     // A's current, previous and best lap, then B's.

@@ -1,6 +1,7 @@
 #include "race/RaceRules.h"
 
 #include "gfx/Vec3.h"
+#include "projects/GestureSave.h"
 #include "projects/ProjectLists.h"
 #include "race/RaceResult.h"
 #include "race/VehicleStep.h"
@@ -79,7 +80,7 @@ void completeLap(GMapProject& track, VehicleState& vehicle) {
         track.recordLapTime = vehicle.lapTime;
         vehicle.recordShown = true;
         vehicle.recordTimer = 0.0f;
-        track.save();
+        saveAfterGesture(track);
     }
     vehicle.previousLapTime = vehicle.lapTime;
     vehicle.hasPreviousLap = true;
@@ -149,7 +150,7 @@ void resetVehicles(GMapProject& track) {
         vehicle.speed = 0.0f;
         vehicle.turnRate = 0.0f;
         vehicle.reachedStillInside = 0;
-        vehicleStep(vehicle, 0.0f, false, false, false, false, false);
+        vehicleStep(vehicle, 0.0f, std::nullopt);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "race/VehicleStep.h"
 
 #include "gfx/Vec3.h"
-#include "race/VehicleState.h"
 #include "track/GMapProject.h"
+#include "track/VehicleState.h"
 
 #include <algorithm>
 
@@ -80,17 +80,16 @@ void placeThirdPersonCamera(VehicleState& state, const GHeightGrid& heights, flo
 
 } // namespace
 
-void vehicleStep(VehicleState& state, float dt, bool inputEnabled, bool steerLeft, bool steerRight,
-                 bool accelerate, bool holdSpeed) {
+void vehicleStep(VehicleState& state, float dt, const std::optional<DriveKeys>& keys) {
     const GMapProject& track = *state.track;
     const GHeightGrid& heights = track.activeHeights();
     float x = state.position[0];
     float z = state.position[2];
     const bool onRoad = track.roadMask.heightAt(x, z) >= 0.0f;
-    if (inputEnabled) {
-        steer(state, dt, steerLeft, steerRight);
-        if (!holdSpeed) {
-            changeSpeed(state, dt, onRoad, accelerate);
+    if (keys) {
+        steer(state, dt, keys->left, keys->right);
+        if (!keys->hold) {
+            changeSpeed(state, dt, onRoad, keys->accelerate);
         }
     }
 
@@ -110,4 +109,10 @@ void vehicleStep(VehicleState& state, float dt, bool inputEnabled, bool steerLef
     } else {
         placeThirdPersonCamera(state, heights, x, ground, z);
     }
+}
+
+void stepVehicles(GMapProject& track, float dt, const std::optional<DriveKeys>& a,
+                  const std::optional<DriveKeys>& b) {
+    vehicleStep(track.vehicleStates[0], dt, a);
+    vehicleStep(track.vehicleStates[1], dt, b);
 }

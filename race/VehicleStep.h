@@ -12,8 +12,17 @@
 //   - With dt 0 and input disabled only the ground height, pitch, roll and camera are
 //     recomputed: that is how the start placement puts the cameras in place.
 
+#include "ui/KeyFlags.h"
+
+#include <optional>
+
 struct VehicleState;
 
-// Moves `state` over state.track (which must be set) and places its camera.
-void vehicleStep(VehicleState& state, float dt, bool inputEnabled, bool steerLeft, bool steerRight,
-                 bool accelerate, bool holdSpeed);
+class GMapProject;
+
+// Moves `state` over state.track (which must be set) and places its camera; without keys the
+// input is disabled.
+void vehicleStep(VehicleState& state, float dt, const std::optional<DriveKeys>& keys);
+// One frame of a race: A drives with its keys, B with its own.
+void stepVehicles(GMapProject& track, float dt, const std::optional<DriveKeys>& a,
+                  const std::optional<DriveKeys>& b);

@@ -1,7 +1,6 @@
-#include "app/Cursor.h"
+#include "ui/Cursor.h"
 
 #include "app/GApplication.h"
-#include "app/PointerModel.h"
 #include "platform/BaseFolder.h"
 #include "platform/SystemCursor.h"
 #include "support/GLTestContext.h"
@@ -9,6 +8,7 @@
 #include "support/TestAtlas.h"
 #include "ui/GIcon.h"
 #include "ui/ImageAtlas.h"
+#include "ui/PointerModel.h"
 #include "ui/UiSkin.h"
 
 #include <gtest/gtest.h>

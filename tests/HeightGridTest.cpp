@@ -1,7 +1,7 @@
 #include "gfx/GLTexture.h"
+#include "projects/ProjectStream.h"
 #include "support/GLTestContext.h"
 #include "track/GHeightGrid.h"
-#include "track/ProjectStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,4 @@
-#include "app/Cursor.h"
 #include "app/GApplication.h"
-#include "app/PointerModel.h"
 #include "app/Settings.h"
 #include "platform/BaseFolder.h"
 #include "support/AppDriver.h"
@@ -9,7 +7,9 @@
 #include "support/TempFolder.h"
 #include "track/GMapEditorWidget.h"
 #include "track/GMapProject.h"
+#include "ui/Cursor.h"
 #include "ui/GIcon.h"
+#include "ui/PointerModel.h"
 #include "ui/ScreenMetrics.h"
 #include "ui/UiSkin.h"
 #include "vehicle/G3DModelProject.h"
@@ -123,8 +123,8 @@ TEST_F(HomeScreenFixture, HomePageAreasFollowTheScreen) {
     EXPECT_EQ(home().pageRect.bottom, 480);
     EXPECT_EQ(home().tabBar.left, 856);
     EXPECT_EQ(home().tabBar.bottom, 539);
-    EXPECT_EQ(home().tabArea.left, 806);
-    EXPECT_EQ(home().tabArea.right, 960);
+    EXPECT_EQ(home().tabStrip.left, 806);
+    EXPECT_EQ(home().tabStrip.right, 960);
     // The selector: page less 2 at the bottom, inset by 6, 6, 6 and 4, a 180-unit column.
     EXPECT_EQ(selector().innerRect.left, 12);
     EXPECT_EQ(selector().innerRect.bottom, 474);
@@ -179,7 +179,7 @@ TEST_F(HomeScreenFixture, HomeButtonOnTheSelectorChangesNothing) {
     click(kHomeX, kHomeY);
     EXPECT_EQ(app->currentScreen, &home());
     EXPECT_EQ(home().currentPage, &selector());
-    EXPECT_FALSE(selector().slideActive);
+    EXPECT_FALSE(selector().slide.running);
     EXPECT_FALSE(selector().transitionActive);
 }
 
@@ -189,17 +189,17 @@ TEST_F(HomeScreenFixture, HomeButtonSlidesTheSelectorBackFromEitherPage) {
     press(kHomeX, kHomeY);
     EXPECT_EQ(home().currentPage, &selector());
     EXPECT_TRUE(selector().sliding(SelectorSlide::fromManage));
-    EXPECT_FLOAT_EQ(selector().slideDuration, 0.6f);
+    EXPECT_FLOAT_EQ(selector().slide.duration, 0.6f);
     release(kHomeX, kHomeY);
     finishSlide();
-    EXPECT_FALSE(selector().slideActive);
+    EXPECT_FALSE(selector().slide.running);
     EXPECT_EQ(selector().grid.gridRect.left, 192);
 
     goToRecycleBin();
     press(kHomeX, kHomeY);
     EXPECT_EQ(home().currentPage, &selector());
     EXPECT_TRUE(selector().sliding(SelectorSlide::fromRecycleBin));
-    EXPECT_FLOAT_EQ(selector().slideDuration, 1.0f);
+    EXPECT_FLOAT_EQ(selector().slide.duration, 1.0f);
 }
 
 TEST_F(HomeScreenFixture, SlidingToTheManagePageMovesTheGridAndTheButtonsWithIt) {
@@ -223,8 +223,8 @@ TEST_F(HomeScreenFixture, TabPressesOnTheCurrentPageChangeNothing) {
     goToManagePage();
     click(kManageTabX, kTabY);
     EXPECT_EQ(home().currentPage, &manage());
-    EXPECT_FALSE(manage().slideActive);
-    EXPECT_FALSE(selector().slideActive);
+    EXPECT_FALSE(manage().slide.running);
+    EXPECT_FALSE(selector().slide.running);
 
     click(kRecycleTabX, kTabY);
     EXPECT_TRUE(manage().sliding(ManageSlide::toRecycleBin));
@@ -232,17 +232,17 @@ TEST_F(HomeScreenFixture, TabPressesOnTheCurrentPageChangeNothing) {
     ASSERT_EQ(home().currentPage, &home().recycleBin);
     click(kRecycleTabX, kTabY);
     EXPECT_EQ(home().currentPage, &home().recycleBin);
-    EXPECT_FALSE(manage().slideActive);
+    EXPECT_FALSE(manage().slide.running);
 
     // From the bin, tab 0 brings the manage page at once and slides it in; the selector
     // takes no part.
     press(kManageTabX, kTabY);
     EXPECT_EQ(home().currentPage, &manage());
     EXPECT_TRUE(manage().sliding(ManageSlide::fromRecycleBin));
-    EXPECT_FALSE(selector().slideActive);
-    EXPECT_TRUE(home().tabPressed);
+    EXPECT_FALSE(selector().slide.running);
+    EXPECT_TRUE(home().tabPress.held);
     release(kManageTabX, kTabY);
-    EXPECT_FALSE(home().tabPressed);
+    EXPECT_FALSE(home().tabPress.held);
 }
 
 TEST_F(HomeScreenFixture, DraggingMarksARangeAndMovingBackRestoresEarlierMarks) {
@@ -293,9 +293,9 @@ TEST_F(HomeScreenFixture, DeletingMovesMarkedFoldersToTheBinAndTheListsMatchTheD
 
     // With nothing marked the animation runs and nothing changes.
     click((band.left + band.right) / 2, (band.top + band.bottom) / 2);
-    EXPECT_TRUE(page.deleting);
+    EXPECT_TRUE(page.deletion.running);
     frames(40);
-    EXPECT_FALSE(page.deleting);
+    EXPECT_FALSE(page.deletion.running);
     EXPECT_EQ(app->projectLists.projects.size(), 4u);
 
     page.marked = {0, 1, 1, 0};
@@ -315,7 +315,7 @@ TEST_F(HomeScreenFixture, DeletingMovesMarkedFoldersToTheBinAndTheListsMatchTheD
     EXPECT_EQ(listed(app->projectLists.recycledProjects),
               (Names{"2017-03-04_00002_vehicle", "2017-03-04_00003"}));
     click(centreOf(bin.grid.tileRect(1)).left, centreOf(bin.grid.tileRect(1)).top);
-    EXPECT_TRUE(bin.restoring);
+    EXPECT_TRUE(bin.restoring.running);
     frames(40);
     EXPECT_EQ(listed(app->projectLists.projects),
               (Names{"2017-03-04_00001", "2017-03-04_00004", "2017-03-04_00003"}));
@@ -325,7 +325,7 @@ TEST_F(HomeScreenFixture, DeletingMovesMarkedFoldersToTheBinAndTheListsMatchTheD
 
     const GIconButtonWidget& empty = bin.deleteAllButton;
     click((empty.left + empty.right) / 2, (empty.top + empty.bottom) / 2);
-    EXPECT_TRUE(bin.emptying);
+    EXPECT_TRUE(bin.emptying.running);
     frames(40);
     EXPECT_TRUE(app->projectLists.recycledProjects.empty());
     EXPECT_TRUE(folderNames(base / "RecycleBin").empty());
@@ -346,7 +346,7 @@ TEST_F(HomeScreenFixture, ANewTrackFliesIntoItsEditorAndBackIntoItsTile) {
     EXPECT_EQ(app->currentScreen, &home());
     ASSERT_TRUE(selector().transitionActive);
     EXPECT_EQ(selector().transitionKind, TransitionKind::create);
-    EXPECT_EQ(track->viewMode, TrackCamera::kTransition);
+    EXPECT_EQ(track->viewMode, TrackViewMode::transition);
     EXPECT_EQ(track->camera.fromRect,
               (ViewportRect{kNewTrackX, kNewTrackY, kNewTrackX, kNewTrackY}));
     EXPECT_EQ(track->camera.toRect, editor.picturePage.trackViewRect());
@@ -370,15 +370,13 @@ TEST_F(HomeScreenFixture, ANewTrackFliesIntoItsEditorAndBackIntoItsTile) {
     frames(35);
     EXPECT_FALSE(selector().transitionActive);
     EXPECT_EQ(app->currentScreen, &home());
-    EXPECT_EQ(track->viewMode, TrackCamera::kPreview);
+    EXPECT_EQ(track->viewMode, TrackViewMode::preview);
 
-    // A new vehicle flies out of its button too; without an editor of its own yet it ends on
-    // the home screen, with its files written.
+    // A new vehicle, without an editor of its own yet, has nowhere to fly: it is listed on the
+    // home screen with its files written at once.
     click(102, 219);
     ASSERT_EQ(projects.size(), 3u);
     EXPECT_EQ(projects[2]->kind, ProjectKind::Vehicle);
-    EXPECT_TRUE(selector().transitionActive);
-    frames(35);
     EXPECT_FALSE(selector().transitionActive);
     EXPECT_EQ(app->currentScreen, &home());
     EXPECT_TRUE(fs::is_regular_file(projects[2]->projectsPath / "metaData.mdt"));
@@ -398,7 +396,7 @@ TEST_F(HomeScreenFixture, PressingATrackTileOpensItWhereTheEditorShowsIt) {
     EXPECT_EQ(track->camera.toRect, editor.trackViewRect());
     // The tab strip takes no press while the project moves.
     press(kRecycleTabX, kTabY);
-    EXPECT_FALSE(selector().slideActive);
+    EXPECT_FALSE(selector().slide.running);
     release(tile.left, tile.top);
     frames(35);
     EXPECT_FALSE(selector().transitionActive);
@@ -407,16 +405,15 @@ TEST_F(HomeScreenFixture, PressingATrackTileOpensItWhereTheEditorShowsIt) {
     EXPECT_TRUE(track->pictureLoaded);
     EXPECT_EQ(currentCursor, &uiSkin().cursorArrow);
     frames(1);
-    EXPECT_EQ(track->viewMode, TrackCamera::kFly);
+    EXPECT_EQ(track->viewMode, TrackViewMode::fly);
 
-    // A vehicle's tile flies out as well and, without an editor yet, ends on the home screen.
+    // A vehicle's tile, without an editor yet, opens nothing.
     click(kHomeX, kHomeY);
     frames(35);
     const ViewportRect vehicleTile = centreOf(selector().tileRect(1));
     click(vehicleTile.left, vehicleTile.top);
-    EXPECT_TRUE(selector().transitionActive);
-    frames(35);
     EXPECT_FALSE(selector().transitionActive);
+    frames(35);
     EXPECT_EQ(app->currentScreen, &home());
     // Indices outside the list open nothing.
     app->openProject(5);
@@ -462,8 +459,8 @@ TEST_F(HomeScreenFixture, TilesPreviewLiveAndTurnFasterUnderTheMouse) {
     const float trackAngle = track->camera.turntableAngle;
     const float vehicleAngle = vehicle->turntableAngle;
     frames(1);
-    EXPECT_EQ(track->viewMode, TrackCamera::kPreview);
-    EXPECT_EQ(vehicle->cameraMode, 0);
+    EXPECT_EQ(track->viewMode, TrackViewMode::preview);
+    EXPECT_EQ(vehicle->cameraMode, ModelCameraMode::turntable);
     // Under the mouse the track turns 0.004 a frame and stands a little nearer; the vehicle
     // turns at its resting 1 radian per second.
     EXPECT_NEAR(track->camera.turntableAngle - trackAngle, 0.004f, 1e-6f);

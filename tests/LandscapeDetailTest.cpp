@@ -313,12 +313,12 @@ protected:
     void TearDown() override { setFullViewport(); }
 
     // The view of `mode` in a rectangle of the logical screen.
-    void look(int mode, bool repeating, const ViewportRect& rect) {
+    void look(TrackViewMode mode, bool repeating, const ViewportRect& rect) {
         track->repeatingTile = repeating;
         track->activeHeights().wrap = repeating;
         track->viewMode = mode;
         TrackCamera& camera = track->camera;
-        camera.updateCamera(0.0f, false, false, false, false, false, false, false, false, false);
+        camera.updateCamera(0.0f);
         camera.setProjection(rect.left, rect.top, rect.right, rect.bottom);
         camera.setView(0, 0, track->vehicleStates[0]);
     }
@@ -419,11 +419,11 @@ TEST_F(LandscapeDetailTest, BlocksOfDifferentStepsMeetWithoutCracksAcrossCopyBor
     // from a big view to a small tile.
     struct Case {
         const char* name;
-        int mode;
+        TrackViewMode mode;
         bool fullBaseTile;
     };
     for (const Case& c :
-         {Case{"editor", TrackCamera::kFly, true}, Case{"tile", TrackCamera::kPreview, false}}) {
+         {Case{"editor", TrackViewMode::fly, true}, Case{"tile", TrackViewMode::preview, false}}) {
         SCOPED_TRACE(c.name);
         look(c.mode, true, {200, 20, 450, 170});
         CoarseBlockErrors errors;
@@ -464,7 +464,7 @@ TEST_F(LandscapeDetailTest, BlocksOfDifferentStepsMeetWithoutCracksAcrossCopyBor
 }
 
 TEST_F(LandscapeDetailTest, ASingleLandscapeEndsAtItsOwnBorderAndNoDetailMeansEveryCell) {
-    look(TrackCamera::kPreview, false, {200, 20, 450, 170});
+    look(TrackViewMode::preview, false, {200, 20, 450, 170});
     const TrackCamera& camera = track->camera;
     constexpr float kSmallTileFocalPixels = 100.0f;
     const VisibleCopies coarse(camera, track->activeHeights(), {kSmallTileFocalPixels, false});

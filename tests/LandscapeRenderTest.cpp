@@ -62,10 +62,9 @@ protected:
         track->roadMask.wrap = repeating;
     }
     // Puts the camera of `mode` where its angles say, without moving it on.
-    void useMode(int mode) {
+    void useMode(TrackViewMode mode) {
         track->viewMode = mode;
-        track->camera.updateCamera(0.0f, false, false, false, false, false, false, false, false,
-                                   false);
+        track->camera.updateCamera(0.0f);
     }
     void draw(const LandscapeFlags& flags, int player = 0) {
         track->landscape.drawLandscape(kView.left, kView.top, kView.right, kView.bottom, flags,
@@ -89,7 +88,7 @@ protected:
 } // namespace
 
 TEST_F(LandscapeRenderTest, SinglePreviewDrawsOnlyTheUnitSquare) {
-    useMode(TrackCamera::kPreview);
+    useMode(TrackViewMode::preview);
     draw({});
     ASSERT_TRUE(saveScreenshot("render", "track_single_preview"));
     EXPECT_TRUE(isGreenish(pixelAt({0.5f, 0.0f, 0.5f})));
@@ -101,7 +100,7 @@ TEST_F(LandscapeRenderTest, SinglePreviewDrawsOnlyTheUnitSquare) {
 TEST_F(LandscapeRenderTest, RepeatingPreviewDrawsTheNeighbouringCopies) {
     useTile(true);
     track->camera.driftTarget = {0.8f, -0.1f, 0.8f};
-    useMode(TrackCamera::kPreview);
+    useMode(TrackViewMode::preview);
     draw({});
     ASSERT_TRUE(saveScreenshot("render", "track_repeating_preview"));
     // Ahead of the camera, past the square's far edge, the next copy's frame and grass.
@@ -119,7 +118,7 @@ TEST_F(LandscapeRenderTest, RoadMaskWashAndHatchingMarkTheOffRoadPatch) {
         }
     }
     track->roadMask.computeTexCoords();
-    useMode(TrackCamera::kFly);
+    useMode(TrackViewMode::fly);
     const Vec3 offRoad{0.3f, 0.0f, 0.45f};
     const Vec3 road{0.7f, 0.0f, 0.45f};
     draw({});
@@ -154,7 +153,7 @@ TEST_F(LandscapeRenderTest, RouteRingsAndLabelsShowOnTheLandscape) {
     }
     track->route[3].hovered = true;
     track->vehicleStates[0].nextCheckpoint = 3;
-    useMode(TrackCamera::kFly);
+    useMode(TrackViewMode::fly);
     LandscapeFlags flags;
     flags.showRoute = true;
     flags.showRouteRings = true;
@@ -192,7 +191,7 @@ TEST_F(LandscapeRenderTest, RouteRingsAndLabelsShowOnTheLandscape) {
 TEST_F(LandscapeRenderTest, LabelsFadeWithDistanceAsTheFogDoes) {
     // The repeating preview: fog from 0.4 to 3, so a label beyond 3.6 is gone.
     useTile(true);
-    useMode(TrackCamera::kPreview);
+    useMode(TrackViewMode::preview);
     TrackCamera& camera = track->camera;
     QuadBatch& batch = quadBatch();
     const Vec3 eye = camera.driftEye;
@@ -283,7 +282,7 @@ TEST_F(LandscapeRenderTest, BuildingsStandOnEveryCopyTintedWhenHighlighted) {
     place(white.get(), 0.65f, 0.4f);
     place(white.get(), 0.65f, 0.7f);
     track->buildings[2]->selected = true;
-    useMode(TrackCamera::kFly);
+    useMode(TrackViewMode::fly);
     LandscapeFlags flags;
     draw(flags);
     EXPECT_TRUE(isReddish(pixelAt({0.35f, 0.1f, 0.4f})));
@@ -298,7 +297,7 @@ TEST_F(LandscapeRenderTest, BuildingsStandOnEveryCopyTintedWhenHighlighted) {
     useTile(true);
     track->camera.flyGround = {0.35f, 0.0f, 0.9f};
     track->camera.flyHeading = 0.0f;
-    useMode(TrackCamera::kFly);
+    useMode(TrackViewMode::fly);
     draw({});
     ASSERT_TRUE(saveScreenshot("render", "track_buildings_repeating"));
     EXPECT_TRUE(isReddish(pixelAt({0.35f, 0.1f, 1.4f})));
@@ -329,7 +328,7 @@ TEST_F(LandscapeRenderTest, RaceShowsTheOtherVehicleButNotTheViewersOwnInFirstPe
     b.position[2] = 0.5f;
     const Vec3 aCentre{0.5f, a.thirdPersonHeight, 0.5f};
     const Vec3 bCentre{0.6f, b.thirdPersonHeight, 0.5f};
-    track->viewMode = TrackCamera::kRace;
+    track->viewMode = TrackViewMode::race;
 
     const struct {
         bool aFirstPerson;
@@ -364,7 +363,10 @@ TEST_F(LandscapeRenderTest, EveryViewLeavesTheGLStateAsItFoundIt) {
         std::function<void()> draw;
     } views[] = {
         {"landscape", [&] { draw(everything); }},
-        {"vehicle", [&] { vehicle->drawPreview(0.0f, 10, 10, 200, 200); }},
+        {"vehicle",
+         [&] {
+             vehicle->drawPreview(0.0f, {10, 10, 200, 200});
+         }},
     };
     for (const auto& view : views) {
         SCOPED_TRACE(view.name);
@@ -429,7 +431,7 @@ TEST_F(LandscapeRenderTest, FlyViewShowsGroundWithoutHolesWhereTheFogLetsItThrou
         SCOPED_TRACE(heading);
         track->camera.flyHeading = heading;
         track->camera.flyGround = {0.93f, 0.0f, 0.07f};
-        useMode(TrackCamera::kFly);
+        useMode(TrackViewMode::fly);
         draw({});
         const int bottom = kView.bottom - 2;
         for (int y = bottom - 60; y <= bottom; y += 6) {
@@ -441,7 +443,7 @@ TEST_F(LandscapeRenderTest, FlyViewShowsGroundWithoutHolesWhereTheFogLetsItThrou
     ASSERT_TRUE(saveScreenshot("render", "track_fly_repeating"));
 }
 
-TEST_F(LandscapeRenderTest, OnlyARaceViewCountsTheCheckpoints) {
+TEST_F(LandscapeRenderTest, DrawingCountsNoCheckpointInAnyView) {
     for (const int entry : {1, 2}) {
         RoutePoint& point = track->route[static_cast<std::size_t>(entry)];
         point.active = true;
@@ -451,12 +453,11 @@ TEST_F(LandscapeRenderTest, OnlyARaceViewCountsTheCheckpoints) {
     VehicleState& a = track->vehicleStates[0];
     a.position[0] = 0.5f;
     a.position[2] = 0.3f;
-    for (const int mode : {TrackCamera::kPreview, TrackCamera::kFly}) {
+    // The race counts them (race/RaceRules); the renderer only shows the next one.
+    for (const TrackViewMode mode :
+         {TrackViewMode::preview, TrackViewMode::fly, TrackViewMode::race}) {
         useMode(mode);
         draw({});
-        EXPECT_EQ(a.nextCheckpoint, 1) << "mode " << mode;
+        EXPECT_EQ(a.nextCheckpoint, 1) << "mode " << static_cast<int>(mode);
     }
-    track->viewMode = TrackCamera::kRace;
-    draw({});
-    EXPECT_EQ(a.nextCheckpoint, 2);
 }

@@ -4,10 +4,10 @@
 #include "platform/BaseFolder.h"
 #include "projects/ProjectFolderName.h"
 #include "projects/ProjectLists.h"
+#include "projects/ProjectStream.h"
 #include "support/GLTestContext.h"
 #include "support/TempBaseFolder.h"
 #include "track/GMapProject.h"
-#include "track/ProjectStream.h"
 #include "ui/ImageAtlas.h"
 #include "vehicle/G3DModelProject.h"
 
@@ -119,8 +119,7 @@ protected:
         track->onePlayer = false;
         track->hasRecord = true;
         track->recordLapTime = 12.5f;
-        track->save();
-        track->savePicture();
+        EXPECT_TRUE(track->save() && track->savePicture());
         lists.projects.push_back(std::move(track));
         return static_cast<GMapProject&>(*lists.projects.back());
     }

@@ -1,7 +1,7 @@
 #include "gfx/PictureFiles.h"
+#include "projects/ProjectStream.h"
 #include "support/GLTestContext.h"
 #include "support/TempBaseFolder.h"
-#include "track/ProjectStream.h"
 #include "vehicle/G3DModelProject.h"
 
 #include <gtest/gtest.h>

@@ -74,7 +74,7 @@ TEST_F(ModelViewTest, OrbitBuildsUpToItsRateAndBothKeysBrakeLikeNone) {
         auto braked = makeVehicle({}, true);
         auto released = makeVehicle({}, true);
         for (G3DModelProject* model : {braked.get(), released.get()}) {
-            model->cameraMode = 4;
+            model->cameraMode = ModelCameraMode::trackOrbit;
             model->pitch = 0.0f;
             for (int frame = 0; frame < 50; ++frame) {
                 step(*model, 0.02f, c.held);
@@ -94,7 +94,7 @@ TEST_F(ModelViewTest, OrbitBuildsUpToItsRateAndBothKeysBrakeLikeNone) {
 
 TEST_F(ModelViewTest, OrbitPitchNeverPassesItsLimitAndTheEyeStaysOnTheSphere) {
     auto model = makeVehicle({}, true);
-    model->cameraMode = 1;
+    model->cameraMode = ModelCameraMode::orbit;
     model->target = {0.1f, 0.2f, 0.3f};
     for (const bool up : {false, true}) {
         for (int frame = 0; frame < 300; ++frame) {
@@ -108,7 +108,7 @@ TEST_F(ModelViewTest, OrbitPitchNeverPassesItsLimitAndTheEyeStaysOnTheSphere) {
 
 TEST_F(ModelViewTest, TurntableTurnsAtItsSpeedWithinOneTurn) {
     auto model = makeVehicle({}, true);
-    model->cameraMode = 0;
+    model->cameraMode = ModelCameraMode::turntable;
     model->turntableAngle = 6.0f;
     model->turntableCentre = {0.0f, 0.1f, 0.0f};
     model->view.updateOrbit(0.5f, false, false, false, false, false);
@@ -124,17 +124,19 @@ TEST_F(ModelViewTest, FogRangeFollowsTheCameraMode) {
     model->distance = 1.7f;
     model->view.transition.fogStart.current = 0.3f;
     model->view.transition.fogEnd.current = 0.9f;
+    using enum ModelCameraMode;
     const struct {
-        int mode;
+        ModelCameraMode mode;
         float start;
         float end;
-    } cases[] = {{0, 5.0f, 5.0f}, {1, 1.7f, 2.7f}, {4, 1.7f, 2.7f}, {2, 0.3f, 0.9f},
-                 {3, 4.0f, 5.0f}, {5, 4.0f, 5.0f}, {6, 1.0f, 0.0f}};
+    } cases[] = {{turntable, 5.0f, 5.0f},  {orbit, 1.7f, 2.7f}, {trackOrbit, 1.7f, 2.7f},
+                 {transition, 0.3f, 0.9f}, {fixed, 4.0f, 5.0f}, {centred, 4.0f, 5.0f},
+                 {none, 1.0f, 0.0f}};
     for (const auto& c : cases) {
         model->cameraMode = c.mode;
         const FogRange range = model->view.fogRange();
-        EXPECT_EQ(range.start, c.start) << "mode " << c.mode;
-        EXPECT_EQ(range.end, c.end) << "mode " << c.mode;
+        EXPECT_EQ(range.start, c.start) << "mode " << static_cast<int>(c.mode);
+        EXPECT_EQ(range.end, c.end) << "mode " << static_cast<int>(c.mode);
     }
 }
 
@@ -253,53 +255,53 @@ TEST_F(ModelViewTest, TransitionTakesItsEndsFromTheModesTable) {
     struct Case {
         const char* name;
         bool empty;
-        int current;
-        int fromMode;
-        int toMode;
+        ModelCameraMode current;
+        ModelCameraMode fromMode;
+        ModelCameraMode toMode;
         End from;
         End to;
     };
     const Case cases[] = {
         {"home to editor",
          false,
-         0,
-         0,
-         1,
+         ModelCameraMode::turntable,
+         ModelCameraMode::turntable,
+         ModelCameraMode::orbit,
          {5.0f, 5.0f, turntable, 0.2f, centre, 2.2f, 1.0f, 1.0f},
          {2.0f, 3.0f, 1.0f, 0.1f, saved, 2.0f, 1.0f, 1.0f}},
         {"home to editor, empty",
          true,
-         0,
-         0,
-         1,
+         ModelCameraMode::turntable,
+         ModelCameraMode::turntable,
+         ModelCameraMode::orbit,
          {5.0f, 5.0f, turntable, 0.2f, centre, 2.2f, 1.0f, 0.0f},
          {2.0f, 6.0f, 0.0f, 0.0f, saved, 2.0f, 0.0f, 0.725f}},
         {"3D page to picture",
          false,
-         4,
-         4,
-         3,
+         ModelCameraMode::trackOrbit,
+         ModelCameraMode::trackOrbit,
+         ModelCameraMode::fixed,
          {2.0f, 3.0f, 1.0f, 0.1f, saved, 2.0f, 1.0f, 1.0f},
          {4.0f, 5.0f, 0.0f, 0.0f, {}, 2.5f, 0.0f, 0.0f}},
         {"picture to 3D page, empty",
          true,
-         3,
-         3,
-         4,
+         ModelCameraMode::fixed,
+         ModelCameraMode::fixed,
+         ModelCameraMode::trackOrbit,
          {4.0f, 5.0f, 0.0f, 0.0f, {}, 2.5f, 1.0f, 0.0f},
          {2.0f, 6.0f, 0.0f, 0.0f, saved, 2.0f, 0.0f, 0.0f}},
         {"turntable while in the track orbit",
          false,
-         4,
-         0,
-         4,
+         ModelCameraMode::trackOrbit,
+         ModelCameraMode::turntable,
+         ModelCameraMode::trackOrbit,
          {2.0f, 3.0f, turntable, 0.2f, centre, 2.2f, 1.0f, 1.0f},
          {2.0f, 3.0f, 1.0f, 0.1f, saved, 2.0f, 1.0f, 1.0f}},
         {"from the centred view",
          false,
-         5,
-         0,
-         1,
+         ModelCameraMode::centred,
+         ModelCameraMode::turntable,
+         ModelCameraMode::orbit,
          {4.0f, 5.0f, turntable, 0.2f, centre, 2.2f, 1.0f, 1.0f},
          {4.0f, 5.0f, 1.0f, 0.1f, saved, 2.0f, 1.0f, 1.0f}},
     };
@@ -314,8 +316,8 @@ TEST_F(ModelViewTest, TransitionTakesItsEndsFromTheModesTable) {
         model->distance = 2.0f;
         model->cameraMode = c.current;
         model->view.startTransition({0, 0, 10, 10}, {0, 0, 20, 20}, 0.6f, c.fromMode, c.toMode);
-        EXPECT_EQ(model->cameraMode, 2);
-        EXPECT_TRUE(model->view.transition.running);
+        EXPECT_EQ(model->cameraMode, ModelCameraMode::transition);
+        EXPECT_TRUE(model->view.transition.timeline.running);
         expectFrom(model->view.transition, c.from);
         expectTo(model->view.transition, c.to);
     }
@@ -323,19 +325,18 @@ TEST_F(ModelViewTest, TransitionTakesItsEndsFromTheModesTable) {
 
 TEST_F(ModelViewTest, TransitionToTheFixedViewEndsFlatOnTheOpaqueCard) {
     auto model = makeVehicle({200, 40, 40}, true);
-    model->cameraMode = 4;
+    model->cameraMode = ModelCameraMode::trackOrbit;
     ModelTransition& t = model->view.transition;
-    model->view.startTransition({100, 50, 300, 250}, {200, 100, 500, 400}, 0.6f, 4, 3);
-    model->view.stepTransition(0.3f);
-    EXPECT_FALSE(t.finished);
+    model->view.startTransition({100, 50, 300, 250}, {200, 100, 500, 400}, 0.6f,
+                                ModelCameraMode::trackOrbit, ModelCameraMode::fixed);
+    EXPECT_FALSE(model->view.stepTransition(0.3f));
     EXPECT_EQ(t.currentRect.left, 150);
     EXPECT_EQ(t.currentRect.bottom, 325);
     EXPECT_NEAR(t.zScale.current, 0.5f, 1e-6f);
     // The eye sits on the interpolated orbit around the interpolated target.
     EXPECT_NEAR(length(t.eye - t.target.current), t.distance.current, 1e-5f);
-    model->view.stepTransition(0.3f);
-    EXPECT_TRUE(t.finished);
-    EXPECT_EQ(t.progress, 1.0f);
+    EXPECT_TRUE(model->view.stepTransition(0.3f));
+    EXPECT_EQ(t.timeline.progress(), 1.0f);
     EXPECT_EQ(t.zScale.current, 0.0f);
     EXPECT_EQ(t.fade.current, 0.0f);
     EXPECT_EQ(t.currentRect.right, 500);

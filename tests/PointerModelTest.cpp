@@ -1,6 +1,6 @@
-#include "app/PointerModel.h"
-#include "app/KeyFlags.h"
+#include "ui/PointerModel.h"
 #include "ui/GWidget.h"
+#include "ui/KeyFlags.h"
 
 #include <gtest/gtest.h>
 

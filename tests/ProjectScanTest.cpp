@@ -4,11 +4,11 @@
 
 #include "projects/ProjectFolderName.h"
 #include "projects/ProjectLists.h"
+#include "projects/ProjectStream.h"
 #include "support/GLTestContext.h"
 #include "support/TempBaseFolder.h"
 #include "support/TempFolder.h"
 #include "track/GMapProject.h"
-#include "track/ProjectStream.h"
 #include "vehicle/G3DModelProject.h"
 
 #include <gtest/gtest.h>

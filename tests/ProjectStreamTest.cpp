@@ -1,4 +1,4 @@
-#include "track/ProjectStream.h"
+#include "projects/ProjectStream.h"
 #include "gfx/GLTexture.h"
 #include "support/GLTestContext.h"
 

@@ -109,8 +109,8 @@ TEST_F(SampleProjectsTest, TracksAreReadyToRace) {
         auto& track = project<GMapProject>(folder);
         EXPECT_EQ(track.picture.width, 1024);
         EXPECT_EQ(track.thumbnail.width, 512);
-        ASSERT_NE(lists.findVehicle(track.vehicleStates[0].vehicleId), nullptr);
-        ASSERT_NE(lists.findVehicle(track.vehicleStates[1].vehicleId), nullptr);
+        ASSERT_NE(findVehicle(lists, track.vehicleStates[0].vehicleId), nullptr);
+        ASSERT_NE(findVehicle(lists, track.vehicleStates[1].vehicleId), nullptr);
         EXPECT_GE(track.buildingCount(), 3);
         for (const auto& building : track.buildings) {
             EXPECT_NE(building->model, nullptr);

@@ -27,7 +27,7 @@ protected:
     }
     // One update with the arrow keys as given and nothing else held.
     void update(float dt, bool left, bool right, bool up = false, bool down = false) {
-        track->camera.updateCamera(dt, true, left, right, up, down, false, false, false, false);
+        track->camera.updateCamera(dt, DriveKeys{left, right, up, down});
     }
 
     std::unique_ptr<GMapProject> track;
@@ -40,7 +40,7 @@ TEST_F(TrackCameraTest, TurnRateReachesFullRateAfterATenthOfASecondAndDiesAwayTo
     for (const bool repeating : {false, true}) {
         SCOPED_TRACE(repeating ? "repeating" : "single");
         useTile(repeating);
-        track->viewMode = TrackCamera::kFly;
+        track->viewMode = TrackViewMode::fly;
         TrackCamera& camera = track->camera;
         const float sign = repeating ? 1.0f : -1.0f;
         for (int frame = 0; frame < 10; ++frame) {
@@ -60,15 +60,14 @@ TEST_F(TrackCameraTest, TurnRateReachesFullRateAfterATenthOfASecondAndDiesAwayTo
 }
 
 TEST_F(TrackCameraTest, BothTurnKeysBrakeExactlyLikeNone) {
-    track->viewMode = TrackCamera::kFly;
+    track->viewMode = TrackViewMode::fly;
     GMapProject other(nullptr);
-    other.viewMode = TrackCamera::kFly;
+    other.viewMode = TrackViewMode::fly;
     track->camera.turnRate = 1.3f;
     other.camera.turnRate = 1.3f;
     for (int frame = 0; frame < 5; ++frame) {
         update(0.02f, true, true);
-        other.camera.updateCamera(0.02f, true, false, false, false, false, false, false, false,
-                                  false);
+        other.camera.updateCamera(0.02f, DriveKeys{});
         EXPECT_EQ(track->camera.turnRate, other.camera.turnRate);
         EXPECT_EQ(track->camera.orbitAngle, other.camera.orbitAngle);
     }
@@ -76,7 +75,7 @@ TEST_F(TrackCameraTest, BothTurnKeysBrakeExactlyLikeNone) {
 }
 
 TEST_F(TrackCameraTest, SingleTileOrbitKeepsItsAngleWithoutKeys) {
-    track->viewMode = TrackCamera::kFly;
+    track->viewMode = TrackViewMode::fly;
     const float angle = track->camera.orbitAngle;
     for (int frame = 0; frame < 50; ++frame) {
         update(0.02f, false, false, true);
@@ -89,7 +88,7 @@ TEST_F(TrackCameraTest, SingleTileOrbitKeepsItsAngleWithoutKeys) {
 
 TEST_F(TrackCameraTest, FlyCameraTravelsForeverCountingTilesWithItsEyeOnTheBaseTile) {
     useTile(true);
-    track->viewMode = TrackCamera::kFly;
+    track->viewMode = TrackViewMode::fly;
     TrackCamera& camera = track->camera;
     // Heading 3 flies towards -z and a little +x: tiles are counted both ways.
     camera.flyHeading = 3.0f;
@@ -130,9 +129,9 @@ TEST_F(TrackCameraTest, TransitionTurnsTheShorterWayRound) {
     a.target[0] = 0.3f + std::sin(to);
     a.target[1] = 0.0f;
     a.target[2] = 0.3f + std::cos(to);
-    camera.startTransition({0, 0, 100, 100}, {0, 0, 200, 200}, 0.5f, TrackCamera::kPreview,
-                           TrackCamera::kRace);
-    EXPECT_EQ(track->viewMode, TrackCamera::kTransition);
+    camera.startTransition({0, 0, 100, 100}, {0, 0, 200, 200}, 0.5f, TrackViewMode::preview,
+                           TrackViewMode::race);
+    EXPECT_EQ(track->viewMode, TrackViewMode::transition);
     EXPECT_NEAR(std::fabs(camera.toYaw - camera.fromYaw), 20.0f * kPi / 180.0f, 1e-4f);
     camera.advanceTransition(0.25f);
     // Halfway the camera looks straight along +z.
@@ -142,18 +141,16 @@ TEST_F(TrackCameraTest, TransitionTurnsTheShorterWayRound) {
 
 TEST_F(TrackCameraTest, TransitionEndsAfterItsDurationAndMovesItsRectangle) {
     TrackCamera& camera = track->camera;
-    camera.startTransition({0, 0, 100, 50}, {100, 50, 300, 250}, 0.5f, TrackCamera::kPreview,
-                           TrackCamera::kFly);
+    camera.startTransition({0, 0, 100, 50}, {100, 50, 300, 250}, 0.5f, TrackViewMode::preview,
+                           TrackViewMode::fly);
     for (int frame = 0; frame < 4; ++frame) {
-        camera.advanceTransition(0.1f);
+        EXPECT_FALSE(camera.advanceTransition(0.1f));
     }
-    EXPECT_FALSE(camera.transitionDone);
-    EXPECT_NEAR(camera.progress, 0.8f, 1e-5f);
+    EXPECT_NEAR(camera.flight.progress(), 0.8f, 1e-5f);
     EXPECT_EQ(camera.currentRect.left, 80);
     EXPECT_EQ(camera.currentRect.bottom, 210);
-    camera.advanceTransition(0.1f);
-    EXPECT_TRUE(camera.transitionDone);
-    EXPECT_EQ(camera.progress, 1.0f);
+    EXPECT_TRUE(camera.advanceTransition(0.1f));
+    EXPECT_EQ(camera.flight.progress(), 1.0f);
     EXPECT_EQ(camera.currentRect.right, 300);
     // The end is the fly camera: its field of view and fog over the single landscape.
     EXPECT_EQ(camera.currentFov, 20.0f);
@@ -163,7 +160,7 @@ TEST_F(TrackCameraTest, TransitionEndsAfterItsDurationAndMovesItsRectangle) {
 
 TEST_F(TrackCameraTest, ProjectionAndFogFollowTheModeAndTile) {
     struct Case {
-        int mode;
+        TrackViewMode mode;
         bool repeating;
         float fov;
         float nearPlane;
@@ -172,14 +169,15 @@ TEST_F(TrackCameraTest, ProjectionAndFogFollowTheModeAndTile) {
         float fogEnd;
     };
     const Case cases[] = {
-        {TrackCamera::kPreview, true, 50.0f, 0.1f, 5.0f, 0.4f, 3.0f},
-        {TrackCamera::kPreview, false, 20.0f, 0.1f, 5.0f, 4.0f, 10.0f},
-        {TrackCamera::kFly, true, 65.0f, 0.1f, 5.0f, 0.5f, 1.0f},
-        {TrackCamera::kFly, false, 20.0f, 0.1f, 5.0f, 3.0f, 4.0f},
-        {TrackCamera::kRace, false, 60.0f, 0.005f, 1.0f, 0.1f, 1.0f},
+        {TrackViewMode::preview, true, 50.0f, 0.1f, 5.0f, 0.4f, 3.0f},
+        {TrackViewMode::preview, false, 20.0f, 0.1f, 5.0f, 4.0f, 10.0f},
+        {TrackViewMode::fly, true, 65.0f, 0.1f, 5.0f, 0.5f, 1.0f},
+        {TrackViewMode::fly, false, 20.0f, 0.1f, 5.0f, 3.0f, 4.0f},
+        {TrackViewMode::race, false, 60.0f, 0.005f, 1.0f, 0.1f, 1.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " repeating " << c.repeating);
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << static_cast<int>(c.mode) << " repeating " << c.repeating);
         useTile(c.repeating);
         track->viewMode = c.mode;
         track->camera.setProjection(0, 0, 400, 200);
@@ -202,8 +200,8 @@ TEST_F(TrackCameraTest, ProjectionAndFogFollowTheModeAndTile) {
 
 TEST_F(TrackCameraTest, ScreenRayThroughTheViewCentreHitsTheLandscapeCentre) {
     // The single preview and the orbit both look at the middle of the landscape.
-    for (const int mode : {TrackCamera::kPreview, TrackCamera::kFly}) {
-        SCOPED_TRACE(mode);
+    for (const TrackViewMode mode : {TrackViewMode::preview, TrackViewMode::fly}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         track->viewMode = mode;
         TrackCamera& camera = track->camera;
         camera.setView(0, 0, track->vehicleStates[0]);
@@ -237,7 +235,7 @@ TEST_F(TrackCameraTest, ModelTransformTurnsYawThenPitchThenRollThenFlip) {
         {90.0f, 90.0f, 0.0f, false, {1, 0, 0}, {0.5f, 2.1f, 0.5f}},
         {90.0f, 0.0f, 0.0f, true, {1, 0, 0}, {0.5f, 0.1f, 2.5f}},
     };
-    track->viewMode = TrackCamera::kFly;
+    track->viewMode = TrackViewMode::fly;
     const VehicleState& viewer = track->vehicleStates[0];
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -255,38 +253,4 @@ TEST_F(TrackCameraTest, ModelTransformTurnsYawThenPitchThenRollThenFlip) {
             EXPECT_NEAR(got[i], want[i], 1e-4f);
         }
     }
-}
-
-TEST_F(TrackCameraTest, RaceModeDrivesAWithTheFirstFourKeysAndBWithTheSecondFour) {
-    track->viewMode = TrackCamera::kRace;
-    VehicleState& a = track->vehicleStates[0];
-    VehicleState& b = track->vehicleStates[1];
-    const struct {
-        bool firstSet; // the accelerator and left steering of A's keys, else of B's
-    } cases[] = {{true}, {false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.firstSet ? "first four keys" : "second four keys");
-        a = VehicleState{};
-        b = VehicleState{};
-        a.track = track.get();
-        b.track = track.get();
-        for (int frame = 0; frame < 10; ++frame) {
-            track->camera.updateCamera(0.02f, true, c.firstSet, false, c.firstSet, false,
-                                       !c.firstSet, false, !c.firstSet, false);
-        }
-        VehicleState& driven = c.firstSet ? a : b;
-        VehicleState& idle = c.firstSet ? b : a;
-        EXPECT_GT(driven.speed, 0.0f);
-        EXPECT_GT(driven.turnRate, 0.0f);
-        EXPECT_EQ(idle.speed, 0.0f);
-        EXPECT_EQ(idle.turnRate, 0.0f);
-        // The step places each camera behind its vehicle.
-        EXPECT_FLOAT_EQ(driven.target[0], driven.position[0]);
-        EXPECT_FLOAT_EQ(idle.target[2], idle.position[2]);
-    }
-    // With the keys disabled the held keys change no speed: B keeps its speed, A stays still.
-    const float speed = b.speed;
-    track->camera.updateCamera(0.02f, false, true, false, true, false, true, false, true, false);
-    EXPECT_FLOAT_EQ(b.speed, speed);
-    EXPECT_EQ(a.speed, 0.0f);
 }

@@ -39,7 +39,7 @@ protected:
     // the flight frame by frame).
     void openNewTrack() {
         start();
-        app->createTrackProject();
+        app->createProject(NewProject::raceTrack);
         frames(1, kFlightSeconds);
         ASSERT_EQ(app->currentScreen, &editor());
     }
@@ -157,7 +157,7 @@ TEST_F(TrackEditorTest, TheRaceTabFliesIntoPlayerAsViewAndPressedAgainRestartsTh
     EXPECT_EQ(editor().currentPage, &race());
     EXPECT_EQ(editor().tabBar.selected, Tab::raceTab);
     ASSERT_TRUE(race().tabTransitionActive);
-    EXPECT_EQ(track().viewMode, TrackCamera::kTransition);
+    EXPECT_EQ(track().viewMode, TrackViewMode::transition);
     EXPECT_EQ(track().camera.fromRect, pictureView);
     EXPECT_EQ(track().camera.toRect, race().viewA);
     // The vehicles wait on the start, and the countdown waits for the flight.
@@ -166,7 +166,7 @@ TEST_F(TrackEditorTest, TheRaceTabFliesIntoPlayerAsViewAndPressedAgainRestartsTh
     EXPECT_EQ(race().countdown.timer, 0.0f);
     finishFlight();
     EXPECT_FALSE(race().tabTransitionActive);
-    EXPECT_EQ(track().viewMode, TrackCamera::kRace);
+    EXPECT_EQ(track().viewMode, TrackViewMode::race);
     EXPECT_GT(race().countdown.timer, 0.0f);
 
     ASSERT_TRUE(untilGo());
@@ -247,7 +247,7 @@ TEST_F(TrackEditorTest, LeavingTheRaceKeepsItOnShowUntilTheCameraIsBack) {
     EXPECT_FALSE(race().tabTransitionActive);
     EXPECT_EQ(editor().currentPage, &editor().picturePage);
     frames(1);
-    EXPECT_EQ(track().viewMode, TrackCamera::kFly);
+    EXPECT_EQ(track().viewMode, TrackViewMode::fly);
 }
 
 TEST_F(TrackEditorTest, ATabPressedWhileTheCameraFliesIsChosenWhenItLands) {
@@ -450,20 +450,20 @@ TEST_F(TrackEditorTest, TheTileToggleSwitchesAndSavesAndTheZoomSliderSetsTheDist
     EXPECT_EQ(track().heightsSingle.positions, single.positions);
 
     // Left is far, right is near: 0.9 and 0.45 times 3 over a single landscape.
-    const GSliderBarWidget& slider = page.zoom.zoomSlider;
+    const GSliderBarWidget& slider = page.zoom.slider.bar;
     const int sliderY = (slider.top + slider.bottom) / 2;
     click(slider.trackStart, sliderY);
     EXPECT_FLOAT_EQ(track().camera.orbitDistance, 2.7f);
     click(slider.trackEnd, sliderY);
     EXPECT_FLOAT_EQ(track().camera.orbitDistance, 1.35f);
-    EXPECT_FALSE(page.zoom.zoomDragging);
+    EXPECT_FALSE(page.zoom.dragging());
     // A drag follows the pointer until it is let go.
     press(slider.trackStart, sliderY);
     moveTo((slider.trackStart + slider.trackEnd) / 2, sliderY);
     frames(1);
     EXPECT_NEAR(track().camera.orbitDistance, 2.025f, 0.02f);
     release((slider.trackStart + slider.trackEnd) / 2, sliderY);
-    EXPECT_FALSE(page.zoom.zoomDragging);
+    EXPECT_FALSE(page.zoom.dragging());
 }
 
 TEST_F(TrackEditorTest, APackedTrackPictureLoadsAsAWholeTrackWithItsVehicles) {
@@ -472,8 +472,9 @@ TEST_F(TrackEditorTest, APackedTrackPictureLoadsAsAWholeTrackWithItsVehicles) {
     writeFile(photo, encodeJpeg(photoLikePicture(300, 200), 300, 200, TJPF_RGB, TJSAMP_444));
     ASSERT_TRUE(editor().picturePage.importPicture(photo.string()));
     // A vehicle with a little mesh, chosen by player A and standing on the track as a building.
-    G3DModelProject* made = app->newVehicleProject(false);
-    ASSERT_NE(made, nullptr);
+    app->createProject(NewProject::vehicle);
+    auto* made = static_cast<G3DModelProject*>(app->projectLists.projects.back().get());
+    ASSERT_EQ(made->kind, ProjectKind::Vehicle);
     made->addVertex({-0.3f, -0.2f, 0.0f});
     made->addVertex({0.3f, -0.2f, 0.0f});
     made->addVertex({0.0f, 0.2f, 0.2f});
@@ -498,7 +499,7 @@ TEST_F(TrackEditorTest, APackedTrackPictureLoadsAsAWholeTrackWithItsVehicles) {
     // Home, a second new track, and the packed picture loaded on its picture page.
     click(35, 507);
     frames(1, kFlightSeconds);
-    app->createTrackProject();
+    app->createProject(NewProject::raceTrack);
     frames(1, kFlightSeconds);
     ASSERT_NE(&track(), &original);
     const std::size_t listed = app->projectLists.projects.size();

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(VehicleRenderTest, TurnedCameraShowsBothMirroredHalves) {
     auto vehicle = makeVehicle(kRed, true);
-    vehicle->cameraMode = 4;
+    vehicle->cameraMode = ModelCameraMode::trackOrbit;
     vehicle->target = {0.0f, 0.0f, 0.0f};
     vehicle->yaw = 1.5707964f; // looking from +x: z runs across the screen
     vehicle->pitch = 0.2f;
@@ -65,10 +65,8 @@ TEST_F(VehicleRenderTest, PreviewShowsTheFlatCardOnlyForAnEmptyModel) {
         SCOPED_TRACE(mesh ? "with triangles" : "empty");
         clearWindow(40, 40, 40);
         auto vehicle = makeVehicle(kRed, mesh);
-        vehicle->cameraMode = 0;
         vehicle->turntableAngle = 0.3f;
-        vehicle->view.updateOrbit(0.0f, false, false, false, false, false);
-        vehicle->drawPreview(0.0f, kView.left, kView.top, kView.right, kView.bottom);
+        vehicle->drawPreview(0.0f, kView);
         ASSERT_TRUE(saveScreenshot("render", mesh ? "vehicle_preview" : "vehicle_preview_empty"));
 
         const ModelView& view = vehicle->view;
@@ -91,9 +89,10 @@ TEST_F(VehicleRenderTest, PreviewShowsTheFlatCardOnlyForAnEmptyModel) {
 
 TEST_F(VehicleRenderTest, TransitionDrawsIntoItsMovingRectangle) {
     auto vehicle = makeVehicle(kRed, true);
-    vehicle->cameraMode = 4;
+    vehicle->cameraMode = ModelCameraMode::trackOrbit;
     ModelView& view = vehicle->view;
-    view.startTransition({20, 20, 220, 170}, {300, 200, 700, 500}, 0.6f, 4, 3);
+    view.startTransition({20, 20, 220, 170}, {300, 200, 700, 500}, 0.6f,
+                         ModelCameraMode::trackOrbit, ModelCameraMode::fixed);
     view.stepTransition(0.3f);
     ASSERT_TRUE(saveScreenshot("render", "vehicle_transition"));
     const ViewportRect& r = view.transition.currentRect;

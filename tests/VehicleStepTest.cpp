@@ -13,12 +13,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-struct Keys {
-    bool left = false;
-    bool right = false;
-    bool accelerate = false;
-    bool hold = false;
-};
+using Keys = DriveKeys;
 
 class VehicleStepTest : public ::testing::Test {
 protected:
@@ -29,11 +24,9 @@ protected:
 
     VehicleState& vehicle() { return track->vehicleStates[0]; }
 
-    void step(float dt, Keys keys) {
-        vehicleStep(vehicle(), dt, true, keys.left, keys.right, keys.accelerate, keys.hold);
-    }
+    void step(float dt, Keys keys) { vehicleStep(vehicle(), dt, keys); }
     // A step that only places the vehicle on the ground and its camera.
-    void settle() { vehicleStep(vehicle(), 0.0f, false, false, false, false, false); }
+    void settle() { vehicleStep(vehicle(), 0.0f, std::nullopt); }
 
     void place(float x, float z, float heading) {
         vehicle().position[0] = x;
@@ -163,7 +156,7 @@ TEST_F(VehicleStepTest, LeavingASingleLandscapeComesBackOnTheOppositeSide) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.z);
         place(c.x, c.z, c.heading);
         vehicle().speed = 0.3f;
-        vehicleStep(vehicle(), 0.1f, false, false, false, false, false);
+        vehicleStep(vehicle(), 0.1f, std::nullopt);
         EXPECT_NEAR(vehicle().position[0], c.expectedX, 1e-5f);
         EXPECT_NEAR(vehicle().position[2], c.expectedZ, 1e-5f);
     }
@@ -171,7 +164,7 @@ TEST_F(VehicleStepTest, LeavingASingleLandscapeComesBackOnTheOppositeSide) {
     // A step too small to leave 0 by a representable amount still lands inside [0, 1).
     place(0.0f, 0.0f, -kPi * 0.75f);
     vehicle().speed = 1e-6f;
-    vehicleStep(vehicle(), 0.001f, false, false, false, false, false);
+    vehicleStep(vehicle(), 0.001f, std::nullopt);
     for (const int axis : {0, 2}) {
         EXPECT_GE(vehicle().position[axis], 0.0f);
         EXPECT_LT(vehicle().position[axis], 1.0f);
@@ -182,7 +175,7 @@ TEST_F(VehicleStepTest, DisabledInputFreezesSpeedAndTurningButTheVehicleStillMov
     place(0.5f, 0.5f, 0.0f);
     vehicle().speed = 0.2f;
     vehicle().turnRate = 1.0f;
-    vehicleStep(vehicle(), 0.1f, false, true, false, true, false);
+    vehicleStep(vehicle(), 0.1f, std::nullopt);
     EXPECT_EQ(vehicle().speed, 0.2f);
     EXPECT_EQ(vehicle().turnRate, 1.0f);
     EXPECT_FLOAT_EQ(vehicle().heading, 0.1f);
@@ -249,4 +242,36 @@ TEST_F(VehicleStepTest, FirstPersonCameraLooksAheadAndKeepsTheLastPitchAndRoll) 
     EXPECT_NEAR(v.target[2], 0.5f, 1e-6f);
     EXPECT_EQ(v.pitch, 0.7f);
     EXPECT_EQ(v.roll, -0.2f);
+}
+
+TEST(VehicleSteps, ARaceDrivesAWithItsKeysAndBWithItsOwn) {
+    ensureGLContext();
+    GMapProject track(nullptr);
+    VehicleState& a = track.vehicleStates[0];
+    VehicleState& b = track.vehicleStates[1];
+    const DriveKeys held{.left = true, .accelerate = true};
+    for (const bool aDrives : {true, false}) {
+        SCOPED_TRACE(aDrives ? "A's keys" : "B's keys");
+        a = VehicleState{};
+        b = VehicleState{};
+        a.track = &track;
+        b.track = &track;
+        for (int frame = 0; frame < 10; ++frame) {
+            stepVehicles(track, 0.02f, aDrives ? held : DriveKeys{}, aDrives ? DriveKeys{} : held);
+        }
+        const VehicleState& driven = aDrives ? a : b;
+        const VehicleState& idle = aDrives ? b : a;
+        EXPECT_GT(driven.speed, 0.0f);
+        EXPECT_GT(driven.turnRate, 0.0f);
+        EXPECT_EQ(idle.speed, 0.0f);
+        EXPECT_EQ(idle.turnRate, 0.0f);
+        // The step places each camera behind its vehicle.
+        EXPECT_FLOAT_EQ(driven.target[0], driven.position[0]);
+        EXPECT_FLOAT_EQ(idle.target[2], idle.position[2]);
+    }
+    // Without keys (before "GO") nothing changes speed: B keeps its speed, A stays still.
+    const float speed = b.speed;
+    stepVehicles(track, 0.02f, std::nullopt, std::nullopt);
+    EXPECT_FLOAT_EQ(b.speed, speed);
+    EXPECT_EQ(a.speed, 0.0f);
 }

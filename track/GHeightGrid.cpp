@@ -1,7 +1,8 @@
 #include "track/GHeightGrid.h"
 
 #include "gfx/GLTexture.h"
-#include "track/ProjectStream.h"
+#include "projects/ProjectStream.h"
+#include "track/LandscapeBrush.h"
 
 #include <algorithm>
 #include <cmath>
@@ -232,8 +233,7 @@ void GHeightGrid::forBrushVertices(float x, float z, float radius, Visit visit) 
 
 void GHeightGrid::raise(float x, float z, float radius, float strength, bool updateRamp) {
     forBrushVertices(x, z, radius, [&](int j, int i, float d) {
-        const float k = 1.0f - d / radius;
-        const float raised = vertexHeight(j, i) + strength * (2.0f * k * k * k - 3.0f * k * k);
+        const float raised = vertexHeight(j, i) - strength * brushWeight(d, radius);
         setVertexHeight(j, i, std::max(minHeight, std::min(maxHeight, raised)));
         if (!updateRamp) {
             return;
@@ -256,10 +256,7 @@ void GHeightGrid::raise(float x, float z, float radius, float strength, bool upd
 void GHeightGrid::smooth(float x, float z, float radius, float strength) {
     double weightSum = 0.0;
     double weightedHeights = 0.0;
-    const auto weightAt = [radius](float d) {
-        const float k = 1.0f - d / radius;
-        return 3.0f * k * k - 2.0f * k * k * k;
-    };
+    const auto weightAt = [radius](float d) { return brushWeight(d, radius); };
     forBrushVertices(x, z, radius, [&](int j, int i, float d) {
         const float w = weightAt(d);
         weightSum += w;

@@ -1,27 +1,23 @@
 #include "track/GMapEditorWidget.h"
 
-#include "app/GApplication.h"
+#include "projects/ScreenHost.h"
+#include "race/RaceRules.h"
 #include "track/GMapProject.h"
-#include "ui/Drawing.h"
-#include "ui/GIcon.h"
 #include "ui/ImageAtlas.h"
-#include "ui/PanelPieces.h"
 #include "ui/Rectangles.h"
-#include "ui/UiSkin.h"
 
 namespace {
 
 constexpr const char* kTabAtlas = "Marrowby2_RGBA";
 constexpr const char* kTabIcons[GMapEditorWidget::tabCount] = {
     "mapIcon", "landHeightIcon", "networkIcon", "maskIcon", "eyeIcon"};
-// The tab arrow's top lies this far above the tab bar's top.
-constexpr int kTabArrowRise = 2;
+// How long a track takes to fly between its tile and the editor, seconds.
+constexpr float kFlightSeconds = 0.6f;
 
 } // namespace
 
-GMapEditorWidget::GMapEditorWidget(GApplication& application_)
-    : application(&application_), picturePage(application_), racePage(application_, *this),
-      tabArrowIcon(findIcon("Marrowby_RGBA", "tabArrow")) {
+GMapEditorWidget::GMapEditorWidget(ScreenHost& host_)
+    : GTabbedScreenWidget(BarShape{}), host(&host_), picturePage(host_), racePage(host_, *this) {
     for (const char* name : kTabIcons) {
         tabBar.addItem(findIcon(kTabAtlas, name));
     }
@@ -58,27 +54,11 @@ void GMapEditorWidget::startNewProject(GMapProject* track) {
     tabBar.clearMarks();
     markTab(pictureTab);
     currentPage = &picturePage;
-    const ViewportRect& screen = application->screenRect;
+    const ViewportRect& screen = host->screenArea();
     layout(screen.left, screen.top, screen.right, screen.bottom);
 }
 
-void GMapEditorWidget::layout(int l, int t, int r, int b) {
-    GWidget::layout(l, t, r, b);
-    pageRect = {l + margin, t + margin, r - margin, b - kTabBandHeight};
-    int itemsWidth = 0;
-    for (const GThumbnail* item : tabBar.items) {
-        itemsWidth += (item != nullptr ? item->width() : 0) + tabBar.spacing;
-    }
-    tabBar.layout(r - margin - itemsWidth - kTabBarPadding, b - kTabBandHeight, r - margin,
-                  b - margin);
-    layoutPage(*currentPage);
-}
-
-void GMapEditorWidget::layoutPage(GWidget& page) {
-    page.layout(pageRect.left, pageRect.top, pageRect.right, pageRect.bottom - kPageBottomInset);
-}
-
-void GMapEditorWidget::draw(float elapsed) {
+void GMapEditorWidget::drawPage(float elapsed) {
     GWidget* shown = currentPage;
     shown->draw(elapsed);
     // Leaving the race ends inside the race page's draw: the page it hands over to draws this
@@ -91,40 +71,9 @@ void GMapEditorWidget::draw(float elapsed) {
         pendingTab = -1;
         chooseTab(tab);
     }
-    drawPanel(uiSkin().mainPanel, pageRect.left, pageRect.top, pageRect.right, pageRect.bottom);
-    tabBar.draw(elapsed);
-    if (tabArrowIcon != nullptr && tabBar.selected >= 0) {
-        const ViewportRect r = tabBar.itemRect(tabBar.selected);
-        drawIcon(tabArrowIcon, (r.left + r.right) / 2 - tabArrowIcon->width() / 2,
-                 tabBar.top - kTabArrowRise, kOpaqueWhite);
-    }
 }
 
-bool GMapEditorWidget::pointerDown(int pointer, int x, int y) {
-    if (tabBar.containsPoint(x, y)) {
-        tabPressed = true;
-        tabPointer = pointer;
-        selectTab(x, y);
-        return true;
-    }
-    currentPage->pointerDown(pointer, x, y);
-    return true;
-}
-
-bool GMapEditorWidget::pointerMove(int pointer, int x, int y) {
-    currentPage->pointerMove(pointer, x, y);
-    return true;
-}
-
-bool GMapEditorWidget::pointerUp(int pointer, int x, int y) {
-    if (tabPressed && pointer == tabPointer) {
-        tabPressed = false;
-    }
-    currentPage->pointerUp(pointer, x, y);
-    return true;
-}
-
-void GMapEditorWidget::selectTab(int x, int y) {
+void GMapEditorWidget::tabPressed(int x, int y) {
     const int n = static_cast<int>(tabBar.items.size());
     for (int tab = 0; tab < n; ++tab) {
         if (rectContains(tabBar.itemRect(tab), static_cast<float>(x), static_cast<float>(y))) {
@@ -174,7 +123,7 @@ void GMapEditorWidget::finishLeavingRace(int tab) {
     GWidget* target = tab >= 0 && tab < tabCount ? pages[static_cast<std::size_t>(tab)] : nullptr;
     currentPage = target != nullptr ? target : &picturePage;
     if (project != nullptr) {
-        project->viewMode = TrackCamera::kFly;
+        project->viewMode = TrackViewMode::fly;
     }
     layout(left, top, right, bottom);
 }
@@ -193,6 +142,46 @@ ViewportRect GMapEditorWidget::trackViewRect() const {
     return viewRectOf(*currentPage);
 }
 
-int GMapEditorWidget::trackViewMode() const {
-    return currentPage == &racePage ? TrackCamera::kRace : TrackCamera::kFly;
+TrackViewMode GMapEditorWidget::trackViewMode() const {
+    return currentPage == &racePage ? TrackViewMode::race : TrackViewMode::fly;
+}
+
+void GMapEditorWidget::prepareFlight(GProject& flying, TransitionKind kind) {
+    auto& track = static_cast<GMapProject&>(flying);
+    if (kind == TransitionKind::create) {
+        startNewProject(&track);
+    } else {
+        setProject(&track);
+    }
+    resetVehicles(track);
+    // A new track waits in its preview camera; an opened one takes the camera of the page the
+    // editor will show (the race camera on the race page).
+    track.viewMode = kind == TransitionKind::create ? TrackViewMode::preview : trackViewMode();
+    track.camera.updateCamera(0.0f);
+    const ViewportRect& screen = host->screenArea();
+    layout(screen.left, screen.top, screen.right, screen.bottom);
+}
+
+void GMapEditorWidget::startFlight(GProject& flying, const ViewportRect& tile,
+                                   TransitionKind kind) {
+    auto& track = static_cast<GMapProject&>(flying);
+    if (kind == TransitionKind::close) {
+        track.camera.startTransition(trackViewRect(), tile, kFlightSeconds, trackViewMode(),
+                                     TrackViewMode::preview);
+    } else {
+        track.camera.startTransition(tile, trackViewRect(), kFlightSeconds, TrackViewMode::preview,
+                                     trackViewMode());
+    }
+}
+
+void GMapEditorWidget::endFlight(GProject& flying, TransitionKind kind) {
+    auto& track = static_cast<GMapProject&>(flying);
+    track.viewMode = kind == TransitionKind::close ? TrackViewMode::preview : trackViewMode();
+}
+
+void GMapEditorWidget::open(GProject& opened) {
+    auto& track = static_cast<GMapProject&>(opened);
+    setProject(&track);
+    track.ensurePictureLoaded();
+    track.ensureBuildingModelsLoaded();
 }

@@ -1,10 +1,11 @@
 #include "track/GMapImageWidget.h"
 
-#include "app/Cursor.h"
-#include "app/GApplication.h"
 #include "gfx/PictureFiles.h"
 #include "gfx/TexturePixels.h"
+#include "projects/GestureSave.h"
+#include "projects/ScreenHost.h"
 #include "track/GMapProject.h"
+#include "ui/Cursor.h"
 #include "ui/Drawing.h"
 #include "ui/GIcon.h"
 #include "ui/ImageAtlas.h"
@@ -23,7 +24,7 @@ constexpr int kSliderBottom = 60;
 
 } // namespace
 
-GMapImageWidget::GMapImageWidget(GApplication& application_) : application(&application_) {
+GMapImageWidget::GMapImageWidget(ScreenHost& host_) : host(&host_) {
     loadButton.setIcon(findIcon(kAtlas, "LoadTrackGraphic"));
     const GIcon* single = findIcon(kAtlas, "SingleTile");
     const GIcon* repeating = findIcon(kAtlas, "RepeatingTile");
@@ -63,11 +64,9 @@ void GMapImageWidget::draw(float elapsed) {
         return;
     }
     GMapProject& track = *project;
-    track.viewMode = TrackCamera::kFly;
+    track.viewMode = TrackViewMode::fly;
     zoom.follow(track);
-    const KeyFlags& keys = *application;
-    track.camera.updateCamera(elapsed, true, keys.keyLeft, keys.keyRight, keys.keyUp, keys.keyDown,
-                              keys.keyZ, keys.keyX, keys.keyF, keys.keyC);
+    track.camera.updateCamera(elapsed, arrowKeys(host->heldKeys()));
     tileToggle.state = track.repeatingTile ? kRepeatingState : kSingleState;
     zoom.show(track);
 
@@ -105,7 +104,7 @@ void GMapImageWidget::switchTileMode() {
     GMapProject& track = *project;
     track.repeatingTile = !track.repeatingTile;
     track.roadMask.wrap = track.repeatingTile;
-    track.save();
+    saveAfterGesture(track);
 }
 
 void GMapImageWidget::loadPicture() {
@@ -124,9 +123,7 @@ bool GMapImageWidget::importPicture(const std::optional<std::string>& path) {
         GLTexture::makeThumbnail(track.picture, track.thumbnail, track.picture.width,
                                  track.picture.height);
     }
-    track.saveThumbnail();
-    track.savePicture();
-    track.save();
+    saveAfterGesture(track, GestureChange::everything);
     currentCursor = &uiSkin().cursorArrow;
     return loaded;
 }

@@ -18,8 +18,8 @@
 #include <optional>
 #include <string>
 
-class GApplication;
 class GMapProject;
+class ScreenHost;
 
 class GMapImageWidget : public GWidget {
 public:
@@ -29,7 +29,7 @@ public:
     static constexpr int kLoadButtonInset = 30; // from the panel's left and bottom
     static constexpr int kToggleGap = 12;       // between the toggle and the load button
 
-    explicit GMapImageWidget(GApplication& application);
+    explicit GMapImageWidget(ScreenHost& host);
 
     void setProject(GMapProject* track) { project = track; }
     void layout(int l, int t, int r, int b) override;
@@ -48,11 +48,11 @@ public:
     // loaded: the landscape is then as it was.
     bool importPicture(const std::optional<std::string>& path);
 
-    GApplication* application;
+    ScreenHost* host;
     GMapProject* project = nullptr; // the track being edited
     GIconButtonWidget loadButton;   // "LoadTrackGraphic"
     GIconButtonWidget tileToggle;   // "SingleTile", or "RepeatingTile" while the landscape repeats
-    TrackZoomSlider zoom;           // zoomSlider, zoomDragging, zoomPointer, zoomMin, zoomMax
+    TrackZoomSlider zoom;           // the camera's distance
     ViewportRect viewRect;          // the 3D view, the panel included
     ViewportRect panelRect;         // the side panel, 250 wide
 };

@@ -2,15 +2,15 @@
 
 #include "gfx/PictureFiles.h"
 #include "gfx/TexturePixels.h"
-#include "gfx/TextureRecord.h"
 #include "platform/AtomicFile.h"
 #include "platform/BaseFolder.h"
 #include "platform/Folders.h"
 #include "projects/ProjectFolderName.h"
 #include "projects/ProjectFolders.h"
 #include "projects/ProjectLists.h"
+#include "projects/ProjectStream.h"
+#include "projects/TextureRecord.h"
 #include "track/PackedTrack.h"
-#include "track/ProjectStream.h"
 #include "ui/ImageAtlas.h"
 #include "vehicle/G3DModelProject.h"
 
@@ -69,7 +69,7 @@ void GMapProject::createNew(const std::string& folderName) {
 }
 
 void GMapProject::setDefaults() {
-    viewMode = 0;
+    viewMode = TrackViewMode::preview;
     route.assign(routeCount, RoutePoint{});
     setSelectedRoutePoint(0);
     lapCount = 3;
@@ -340,7 +340,7 @@ std::vector<G3DModelProject*> GMapProject::vehiclesUsed() const {
     }
     for (const VehicleState& state : vehicleStates) {
         if (state.vehicleChosen) {
-            mark(projectLists->findVehicle(state.vehicleId));
+            mark(findVehicle(*projectLists, state.vehicleId));
         }
     }
     // In the order of the project list.
@@ -494,7 +494,7 @@ void GMapProject::relinkBuildings() {
     for (std::unique_ptr<Building>& building : buildings) {
         int index = 0;
         G3DModelProject* model = projectLists != nullptr
-                                     ? projectLists->findVehicle(building->modelId, &index)
+                                     ? findVehicle(*projectLists, building->modelId, &index)
                                      : nullptr;
         building->model = model;
         building->modelIndex = model != nullptr ? index : 0;
@@ -508,8 +508,51 @@ void GMapProject::setSelectedRoutePoint(int index) {
     }
 }
 
-void GMapProject::drawPreview(float, int left, int top, int right, int bottom) {
-    landscape.drawLandscape(left, top, right, bottom, LandscapeFlags{}, 0);
+namespace {
+
+// The preview camera under the mouse and at rest: the turntable's step per frame (radians) and
+// distance over a single landscape, the drift's speed over a repeating one.
+constexpr float kHoveredTurntableStep = 0.004f;
+constexpr float kHoveredTurntableDistance = 2.49f;
+constexpr float kHoveredDriftSpeed = 0.5f;
+constexpr float kRestingTurntableStep = 0.002f;
+constexpr float kRestingTurntableDistance = 2.5f;
+constexpr float kRestingDriftSpeed = 0.2f;
+
+} // namespace
+
+void GMapProject::drawPreview(float elapsed, const ViewportRect& rect) {
+    viewMode = TrackViewMode::preview;
+    camera.updateCamera(elapsed);
+    landscape.drawLandscape(rect.left, rect.top, rect.right, rect.bottom, LandscapeFlags{}, 0);
+}
+
+void GMapProject::setPreviewHovered(bool hovered) {
+    camera.turntableStep = hovered ? kHoveredTurntableStep : kRestingTurntableStep;
+    camera.turntableDistance = hovered ? kHoveredTurntableDistance : kRestingTurntableDistance;
+    camera.driftSpeed = hovered ? kHoveredDriftSpeed : kRestingDriftSpeed;
+}
+
+bool GMapProject::advanceFlight(float elapsed) {
+    return camera.advanceTransition(elapsed);
+}
+
+void GMapProject::linkProjects(ProjectLists& lists) {
+    projectLists = &lists;
+    relinkBuildings();
+}
+
+void GMapProject::markProjectsInUse() {
+    for (const std::unique_ptr<Building>& building : buildings) {
+        if (building->model != nullptr) {
+            building->model->inUse = true;
+        }
+    }
+}
+
+bool GMapProject::savePictures() {
+    const bool thumbnailSaved = saveThumbnail();
+    return savePicture() && thumbnailSaved;
 }
 
 void GMapProject::ensureBuildingModelsLoaded() {

@@ -14,12 +14,12 @@
 
 #include "gfx/GLTexture.h"
 #include "projects/GProject.h"
-#include "race/VehicleState.h"
 #include "track/Building.h"
 #include "track/GHeightGrid.h"
 #include "track/LandscapeRenderer.h"
 #include "track/RoutePoint.h"
 #include "track/TrackCamera.h"
+#include "track/VehicleState.h"
 
 #include <array>
 #include <cstdint>
@@ -57,12 +57,12 @@ public:
 
     void ensurePictureLoaded();
     // Each returns false when nothing could be written; the previous file then stays.
-    bool save();
-    bool savePicture();
-    bool saveThumbnail();
+    [[nodiscard]] bool save();
+    [[nodiscard]] bool savePicture();
+    [[nodiscard]] bool saveThumbnail();
     // After painting on the card: reads the picture back, then rewrites the picture, the
     // thumbnail and both files.
-    bool refreshFromPicture();
+    [[nodiscard]] bool refreshFromPicture();
     // Reads metaData.mdt (fromMetaData) or a picture chosen by the user: a packed track picture
     // is unpacked, any other picture becomes the track picture. False when nothing was loaded;
     // a file that fails any check changes nothing.
@@ -86,9 +86,19 @@ public:
         return repeatingTile ? heightsRepeating : heightsSingle;
     }
     int buildingCount() const { return static_cast<int>(buildings.size()); }
-    // The landscape with every overlay off, seen by the camera of the current view mode (the
-    // home screen sets mode 0 and advances the camera with camera.updateCamera).
-    void drawPreview(float elapsed, int left, int top, int right, int bottom) override;
+    // The home screen's view: the preview camera moves on by `elapsed`, and the landscape is
+    // drawn with every overlay off.
+    bool hasLivePreview() const override { return true; }
+    void drawPreview(float elapsed, const ViewportRect& rect) override;
+    void setPreviewHovered(bool hovered) override;
+    float flightProgress() const override { return camera.flight.progress(); }
+    bool advanceFlight(float elapsed) override;
+    void linkProjects(ProjectLists& lists) override;
+    // The models of the buildings.
+    void markProjectsInUse() override;
+    // metaData.mdt; the picture and its thumbnail.
+    [[nodiscard]] bool saveData() override { return save(); }
+    [[nodiscard]] bool savePictures() override;
 
     ProjectLists* projectLists;                       // the application's lists; not owned
     GHeightGrid heightsRepeating{false};              // landscape shape when repeatingTile is set
@@ -98,7 +108,7 @@ public:
     GLTexture thumbnail;                              // the picture at 512 x 512
     GLTexture* atlasTexture = nullptr;                // main atlas: mask colour ramp and overlays
     bool repeatingTile = false;                       // the landscape repeats
-    std::int32_t viewMode = 0;                        // camera mode, 0..3
+    TrackViewMode viewMode = TrackViewMode::preview;  // which camera shows the track
     std::vector<RoutePoint> route;                    // routeCount entries
     std::int32_t selectedRoutePoint = 0;              // entry being edited, -1 for none
     std::int32_t lapCount = 3;                        // laps in a race

@@ -1,10 +1,10 @@
 #include "track/LandscapeRenderer.h"
 
 #include "projects/ProjectLists.h"
-#include "race/RaceRules.h"
-#include "race/VehicleState.h"
 #include "track/GHeightGrid.h"
 #include "track/GMapProject.h"
+#include "track/LandscapeBrush.h"
+#include "track/VehicleState.h"
 #include "track/VisibleCopies.h"
 #include "ui/BitmapFont.h"
 #include "ui/Drawing.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kTrackModelMode = 4;      // the vehicle camera mode that draws the full picture
+constexpr ModelCameraMode kTrackModelMode = ModelCameraMode::trackOrbit; // draws the full picture
 constexpr int kLabelBoxMargin = 5;      // logical units around "START" and "FINISH"
 constexpr float kLabelFadeReach = 1.2f; // a label is gone at this multiple of the fog end
 constexpr int kRouteRingTransparency = 80;
@@ -88,7 +88,7 @@ LandscapeDetail LandscapeRenderer::viewDetail(int viewHeight) const {
     LandscapeDetail detail;
     detail.focalPixels = track->camera.projection[5] * heightPixels * 0.5f;
     // Previews are small and far; the other views keep the ground under the camera whole.
-    detail.fullBaseTile = track->viewMode != TrackCamera::kPreview;
+    detail.fullBaseTile = track->viewMode != TrackViewMode::preview;
     detail.errors = &coarseErrors;
     return detail;
 }
@@ -102,11 +102,6 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
     GMapProject& t = *track;
     TrackCamera& camera = t.camera;
     const VehicleState& viewer = t.vehicleStates[player == 1 ? 1 : 0];
-    // In a race the checkpoints and laps are counted here, once per view.
-    if (t.viewMode == TrackCamera::kRace) {
-        advanceCheckpoints(t);
-    }
-
     const RenderStateGuard guard;
     camera.setFog();
     camera.setProjection(left, top, right, bottom);
@@ -120,7 +115,7 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
     clearRectangleToWhite(left, top, right, bottom);
 
     // The landscape: the full picture where the view needs it and has it, else the thumbnail.
-    const bool fullPicture = t.viewMode != TrackCamera::kPreview && t.pictureLoaded;
+    const bool fullPicture = t.viewMode != TrackViewMode::preview && t.pictureLoaded;
     bindTexture(fullPicture ? &t.picture : &t.thumbnail);
     setTextureFilters(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
     drawGridTiles(t.activeHeights().texCoords.data(), viewer, visible);
@@ -160,7 +155,7 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
 
     // Models stand on the landscape and hide each other's faces: they need the depth test.
     glEnable(GL_DEPTH_TEST);
-    if (t.viewMode == TrackCamera::kRace) {
+    if (t.viewMode == TrackViewMode::race) {
         drawVehicles(viewer, player, visible);
     }
     camera.setProjection(left, top, right, bottom);
@@ -245,8 +240,8 @@ void LandscapeRenderer::addCursorRings(bool rings) {
         // The brush's falloff: faint at the rim, stronger towards the centre.
         for (int j = 1; j <= kSoftRings; ++j) {
             const float f = static_cast<float>(j) / kSoftRings;
-            const int transparency =
-                static_cast<int>((3.0f * f * f - 2.0f * f * f * f) * 130.0f) + 100;
+            const float weight = brushWeight(f * cursorRadius, cursorRadius);
+            const int transparency = static_cast<int>((1.0f - weight) * 130.0f) + 100;
             drawGroundCircle({255, 255, 255, transparency}, cursorX, cursorZ, f * cursorRadius,
                              kRingWidth, heights);
         }
@@ -350,7 +345,7 @@ bool LandscapeRenderer::prepareModelBatch(const G3DModelProject& model) {
 void LandscapeRenderer::fillModel(G3DModelProject& model) {
     // Drawn with its full picture on the track, without disturbing the camera mode its own
     // previews use.
-    const int mode = model.cameraMode;
+    const ModelCameraMode mode = model.cameraMode;
     model.cameraMode = kTrackModelMode;
     model.view.drawModel(1.0f, 255, false, 0, 0, 1.0f, true, false, true, true, true);
     model.cameraMode = mode;

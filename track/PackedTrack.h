@@ -3,7 +3,7 @@
 // with their drawings, and the track picture. Nothing is made, uploaded or written until the
 // track unpacks it, so a picture that fails any check leaves no trace.
 
-#include "gfx/TextureRecord.h"
+#include "projects/TextureRecord.h"
 #include "track/TrackBody.h"
 #include "vehicle/VehicleBody.h"
 

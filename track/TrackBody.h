@@ -2,10 +2,10 @@
 // The fields of a track's body in a project stream, read and checked before any of them
 // replaces the track's own: a failed read changes nothing.
 
-#include "race/VehicleState.h"
 #include "track/Building.h"
 #include "track/GHeightGrid.h"
 #include "track/RoutePoint.h"
+#include "track/VehicleState.h"
 
 #include <array>
 #include <memory>

@@ -1,9 +1,8 @@
 #include "track/TrackCamera.h"
 
 #include "gfx/CameraMath.h"
-#include "race/VehicleState.h"
-#include "race/VehicleStep.h"
 #include "track/GMapProject.h"
+#include "track/VehicleState.h"
 
 #include <GL/glew.h>
 
@@ -90,11 +89,10 @@ void TrackCamera::placeOrbit() {
                 0.5f + scalar::cosf(orbitAngle) * c};
 }
 
-void TrackCamera::updateCamera(float dt, bool enabled, bool left, bool right, bool up, bool down,
-                               bool left2, bool right2, bool up2, bool down2) {
+void TrackCamera::updateCamera(float dt, const std::optional<DriveKeys>& keys) {
     const bool repeating = track->repeatingTile;
     switch (track->viewMode) {
-    case kPreview:
+    case TrackViewMode::preview:
         if (repeating) {
             driftTarget.x =
                 fractionalPart(driftTarget.x + scalar::sinf(driftHeading) * driftSpeed * dt);
@@ -106,16 +104,16 @@ void TrackCamera::updateCamera(float dt, bool enabled, bool left, bool right, bo
             turntableAngle += turntableStep;
         }
         break;
-    case kFly:
-        if (enabled) {
+    case TrackViewMode::fly:
+        if (keys) {
             // Over the single landscape the camera circles, so left turns it the other way.
-            turnRate = repeating ? steerRate(turnRate, right, left, turnAcceleration, turnDamping,
-                                             maxTurnRate, dt)
-                                 : steerRate(turnRate, left, right, turnAcceleration, turnDamping,
-                                             maxTurnRate, dt);
-            if (!down) {
-                flySpeed = up ? std::min(flySpeed + flyAcceleration * dt, flyMaxSpeed)
-                              : flySpeed * kFlySpeedDecay;
+            turnRate = repeating ? steerRate(turnRate, keys->right, keys->left, turnAcceleration,
+                                             turnDamping, maxTurnRate, dt)
+                                 : steerRate(turnRate, keys->left, keys->right, turnAcceleration,
+                                             turnDamping, maxTurnRate, dt);
+            if (!keys->hold) {
+                flySpeed = keys->accelerate ? std::min(flySpeed + flyAcceleration * dt, flyMaxSpeed)
+                                            : flySpeed * kFlySpeedDecay;
             }
         }
         if (repeating) {
@@ -130,19 +128,11 @@ void TrackCamera::updateCamera(float dt, bool enabled, bool left, bool right, bo
             placeOrbit();
         }
         break;
-    case kRace:
-        stepVehicles(dt, enabled, left, right, up, down, left2, right2, up2, down2);
-        break;
-    default:
-        // The transition moves by advanceTransition.
+    case TrackViewMode::race:
+    case TrackViewMode::transition:
+        // The race cameras move with their vehicles, the transition by advanceTransition.
         break;
     }
-}
-
-void TrackCamera::stepVehicles(float dt, bool enabled, bool left, bool right, bool up, bool down,
-                               bool left2, bool right2, bool up2, bool down2) {
-    vehicleStep(track->vehicleStates[0], dt, enabled, left, right, up, down);
-    vehicleStep(track->vehicleStates[1], dt, enabled, left2, right2, up2, down2);
 }
 
 void TrackCamera::setView(int tileX, int tileZ, const VehicleState& vehicle) {
@@ -150,19 +140,19 @@ void TrackCamera::setView(int tileX, int tileZ, const VehicleState& vehicle) {
     Vec3 eye;
     Vec3 target;
     switch (track->viewMode) {
-    case kPreview:
+    case TrackViewMode::preview:
         eye = repeating ? driftEye : turntableEye;
         target = repeating ? driftTarget : turntableTarget;
         break;
-    case kFly:
+    case TrackViewMode::fly:
         eye = repeating ? flyEye : orbitEye;
         target = repeating ? flyTarget : orbitTarget;
         break;
-    case kRace:
+    case TrackViewMode::race:
         eye = {vehicle.eye[0], vehicle.eye[1], vehicle.eye[2]};
         target = {vehicle.target[0], vehicle.target[1], vehicle.target[2]};
         break;
-    default:
+    case TrackViewMode::transition:
         eye = currentEye;
         if (repeating) {
             eye.x = fractionalPart(eye.x);
@@ -199,29 +189,31 @@ void TrackCamera::setModelTransform(float x, float y, float z, float scale, floa
 float TrackCamera::fieldOfView() const {
     const bool repeating = track->repeatingTile;
     switch (track->viewMode) {
-    case kPreview:
+    case TrackViewMode::preview:
         return repeating ? kPreviewFovRepeating : kPreviewFovSingle;
-    case kFly:
+    case TrackViewMode::fly:
         return repeating ? kFlyFovRepeating : kFlyFovSingle;
-    case kRace:
+    case TrackViewMode::race:
         return kRaceFov;
-    default:
-        return currentFov;
+    case TrackViewMode::transition:
+        break;
     }
+    return currentFov;
 }
 
 FogDistances TrackCamera::fogDistances() const {
     const bool repeating = track->repeatingTile;
     switch (track->viewMode) {
-    case kPreview:
+    case TrackViewMode::preview:
         return repeating ? kPreviewFogRepeating : kPreviewFogSingle;
-    case kFly:
+    case TrackViewMode::fly:
         return repeating ? kFlyFogRepeating : kFlyFogSingle;
-    case kRace:
+    case TrackViewMode::race:
         return kRaceFog;
-    default:
-        return {currentFogStart, currentFogEnd};
+    case TrackViewMode::transition:
+        break;
     }
+    return {currentFogStart, currentFogEnd};
 }
 
 void TrackCamera::setProjection(int left, int top, int right, int bottom) {
@@ -230,7 +222,7 @@ void TrackCamera::setProjection(int left, int top, int right, int bottom) {
     viewport[1] = static_cast<float>(bottom);
     viewport[2] = static_cast<float>(right - left);
     viewport[3] = static_cast<float>(top - bottom);
-    const bool race = track->viewMode == kRace;
+    const bool race = track->viewMode == TrackViewMode::race;
     const float aspect = (right > left && bottom > top)
                              ? static_cast<float>(right - left) / static_cast<float>(bottom - top)
                              : 1.0f;
@@ -268,28 +260,29 @@ bool TrackCamera::screenRay(float x, float y, ScreenRay& ray) const {
 }
 
 void TrackCamera::startTransition(const ViewportRect& from, const ViewportRect& to, float seconds,
-                                  int fromMode, int toMode) {
+                                  TrackViewMode fromMode, TrackViewMode toMode) {
     const bool repeating = track->repeatingTile;
-    const auto endFor = [&](int mode) -> std::optional<TransitionEnd> {
+    const auto endFor = [&](TrackViewMode mode) -> std::optional<TransitionEnd> {
         switch (mode) {
-        case kPreview:
+        case TrackViewMode::preview:
             return repeating ? TransitionEnd{driftEye, driftTarget, kPreviewFovRepeating,
                                              kPreviewFogRepeating}
                              : TransitionEnd{turntableEye, turntableTarget, kPreviewFovSingle,
                                              kPreviewFogSingle};
-        case kFly:
+        case TrackViewMode::fly:
             return repeating ? TransitionEnd{flyEye, flyTarget, kFlyFovRepeating, kFlyFogRepeating}
                              : TransitionEnd{orbitEye, orbitTarget, kFlyFovSingle, kFlyFogSingle};
-        case kRace: {
+        case TrackViewMode::race: {
             const VehicleState& a = track->vehicleStates[0];
             return TransitionEnd{{a.eye[0], a.eye[1], a.eye[2]},
                                  {a.target[0], a.target[1], a.target[2]},
                                  kRaceFov,
                                  kRaceFog};
         }
-        default:
-            return std::nullopt;
+        case TrackViewMode::transition:
+            break;
         }
+        return std::nullopt;
     };
     // Direction, yaw in [0, 2 pi) and pitch of a camera looking from eye at target.
     const auto aim = [](const TransitionEnd& end, Vec3& direction, float& yaw, float& pitch) {
@@ -322,11 +315,7 @@ void TrackCamera::startTransition(const ViewportRect& from, const ViewportRect& 
     fromRect = from;
     toRect = to;
     currentRect = from;
-    duration = seconds;
-    elapsed = 0.0f;
-    progress = 0.0f;
-    transitionRunning = true;
-    transitionDone = false;
+    flight.start(seconds);
     currentEye = fromEye;
     currentDirection = fromDirection;
     currentFov = fromFov;
@@ -334,17 +323,12 @@ void TrackCamera::startTransition(const ViewportRect& from, const ViewportRect& 
     currentFogEnd = fromFogEnd;
     currentYaw = fromYaw;
     currentPitch = fromPitch;
-    track->viewMode = kTransition;
+    track->viewMode = TrackViewMode::transition;
 }
 
-void TrackCamera::advanceTransition(float dt) {
-    elapsed += dt;
-    progress = duration > 0.0f ? elapsed / duration : 1.0f;
-    if (progress >= 1.0f) {
-        progress = 1.0f;
-        transitionDone = true;
-    }
-    const float p = progress;
+bool TrackCamera::advanceTransition(float dt) {
+    const bool ended = flight.advance(dt);
+    const float p = flight.progress();
     const auto between = [p](float from, float to) { return from + (to - from) * p; };
     currentEye = fromEye + (toEye - fromEye) * p;
     if (track->repeatingTile) {
@@ -364,4 +348,5 @@ void TrackCamera::advanceTransition(float dt) {
                    edge(fromRect.right, toRect.right), edge(fromRect.bottom, toRect.bottom)};
     track->landscape.drawLandscape(currentRect.left, currentRect.top, currentRect.right,
                                    currentRect.bottom, LandscapeFlags{}, 0);
+    return ended;
 }

@@ -4,9 +4,9 @@
 // drawing), and the timed transition from one view and screen rectangle to another. Every
 // GMapProject holds one as `camera`.
 //
-// View modes (the track's viewMode): 0 preview (home screen), 1 fly (editor), 2 race, 3
-// transition. Modes 0 and 1 have a camera for each tile mode: the repeating landscape drifts and
-// flies, the single one turns on a turntable and orbits.
+// View modes (the track's viewMode, TrackViewMode): preview (home screen), fly (editor), race and
+// transition. Preview and fly have a camera for each tile mode: the repeating landscape drifts
+// and flies, the single one turns on a turntable and orbits.
 //
 // Index:
 //   - the camera sets and their defaults
@@ -23,10 +23,22 @@
 
 #include "gfx/Matrix4.h"
 #include "gfx/Vec3.h"
+#include "ui/KeyFlags.h"
 #include "ui/QuadBatch.h"
+#include "ui/Timeline.h"
+
+#include <optional>
 
 class GMapProject;
 struct VehicleState;
+
+// Which camera shows a track: every screen that draws a track sets it.
+enum class TrackViewMode {
+    preview,    // the home screen's tiles: drift or turntable
+    fly,        // the editor's pages: fly or orbit under the arrow keys
+    race,       // through each vehicle's own camera
+    transition, // a timed move between two of the others
+};
 
 // A pointer position as a ray into the landscape.
 struct ScreenRay {
@@ -42,21 +54,15 @@ struct FogDistances {
 
 class TrackCamera {
 public:
-    static constexpr int kPreview = 0;
-    static constexpr int kFly = 1;
-    static constexpr int kRace = 2;
-    static constexpr int kTransition = 3;
-
     explicit TrackCamera(GMapProject* owner) : track(owner) {}
 
     // Every camera set back to its defaults, with the eyes placed where their angles put them.
     void reset();
 
-    // Advances the camera of the current mode by dt seconds; the keys are the arrow keys, then
-    // Z, X, F and C (in a race: the two players' steer left, steer right, accelerate and hold
-    // speed). With `enabled` clear the keys have no effect but the motion goes on.
-    void updateCamera(float dt, bool enabled, bool left, bool right, bool up, bool down, bool left2,
-                      bool right2, bool up2, bool down2);
+    // Advances the camera of the current mode by dt seconds. The fly camera turns with left and
+    // right, flies on with accelerate and keeps its speed with hold; without keys they have no
+    // effect but the motion goes on. The race cameras move with their vehicles (race/).
+    void updateCamera(float dt, const std::optional<DriveKeys>& keys = std::nullopt);
     // The view of the current mode (mode 2 through the vehicle's camera), moved by the tile
     // offset; stored in modelView and handed to the batch.
     void setView(int tileX, int tileZ, const VehicleState& vehicle);
@@ -76,12 +82,13 @@ public:
     bool screenRay(float x, float y, ScreenRay& ray) const;
 
     // Starts the move from the camera of fromMode in fromRect to that of toMode in toRect;
-    // viewMode becomes 3. A mode without a camera set (3) keeps that end as it was.
+    // viewMode becomes transition. A mode without a camera set (transition) keeps that end as it
+    // was.
     void startTransition(const ViewportRect& fromRect, const ViewportRect& toRect, float duration,
-                         int fromMode, int toMode);
+                         TrackViewMode fromMode, TrackViewMode toMode);
     // Advances the transition and draws the landscape, without overlays, into its current
-    // rectangle.
-    void advanceTransition(float dt);
+    // rectangle; true in the frame it ends.
+    bool advanceTransition(float dt);
 
     // drift: the preview of a repeating landscape glides in a straight line.
     Vec3 driftEye;
@@ -134,11 +141,7 @@ public:
     ViewportRect fromRect;
     ViewportRect toRect;
     ViewportRect currentRect; // where the transition draws now
-    float duration = 0.0f;    // seconds
-    float elapsed = 0.0f;     // seconds
-    float progress = 0.0f;    // 0..1, linear
-    bool transitionRunning = false;
-    bool transitionDone = false;
+    Timeline flight;          // its time; the linear progress drives every value
     Vec3 fromEye, toEye, currentEye;
     Vec3 fromDirection, toDirection, currentDirection;     // unit length
     float fromFov = 0.0f, toFov = 0.0f, currentFov = 0.0f; // degrees
@@ -152,10 +155,6 @@ private:
     void placeTurntable();
     void placeFly(float stepX, float stepZ);
     void placeOrbit();
-    // Moves both vehicles of a race by one step of the race rules: A with the first four keys,
-    // B with the second four.
-    void stepVehicles(float dt, bool enabled, bool left, bool right, bool up, bool down, bool left2,
-                      bool right2, bool up2, bool down2);
 
     GMapProject* track; // owns this camera
 };

@@ -10,7 +10,7 @@
 //   - While a pointer drags the knob the distance follows that pointer's x, clamped to the
 //     range.
 
-#include "ui/GSliderBarWidget.h"
+#include "ui/RangeSlider.h"
 
 class GMapProject;
 
@@ -20,27 +20,22 @@ public:
     static constexpr float kFarFactor = 0.9f;
     static constexpr float kSingleTileScale = 3.0f;
 
-    // The slider from (left, top) to bottom, as wide as its track picture plus its margins.
-    void layout(int left, int top, int bottom);
+    void layout(int left, int top, int bottom) { slider.layout(left, top, bottom); }
     // Starts a drag when the press lies on the slider, and applies it at once.
     bool pointerDown(GMapProject& track, int pointer, int x, int y);
-    // Ends the drag of that pointer.
-    void pointerUp(int pointer);
+    void pointerUp(int pointer) { slider.pointerUp(pointer); }
     // The range of the track's tile mode, and the dragged distance.
     void follow(GMapProject& track);
     // The knob at the camera's current distance.
-    void show(const GMapProject& track);
-    void draw(float elapsed) { zoomSlider.draw(elapsed); }
-    bool contains(int x, int y) const { return zoomSlider.containsPoint(x, y); }
-    int bottom() const { return zoomSlider.bottom; }
+    void show(GMapProject& track) { slider.show(distance(track)); }
+    void draw(float elapsed) { slider.draw(elapsed); }
+    bool contains(int x, int y) const { return slider.contains(x, y); }
+    bool dragging() const { return slider.dragging(); }
+    int bottom() const { return slider.bar.bottom; }
 
-    GSliderBarWidget zoomSlider;
-    bool zoomDragging = false;   // a pointer holds the knob ...
-    int zoomPointer = 0;         // ... and this is the one
-    float zoomMin = kNearFactor; // landscape units, at the right end
-    float zoomMax = kFarFactor;  // at the left end
+    RangeSlider slider;
 
 private:
-    void useRange(const GMapProject& track);
+    static void useRange(RangeSlider& slider, const GMapProject& track);
     static float& distance(GMapProject& track);
 };

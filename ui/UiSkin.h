@@ -10,8 +10,8 @@
 //     lists them in order with their hot spots
 //   - fonts: arial7Bold, arial9Bold, arial11Bold ("Marrowby_RGBA"), courier8 ("Code_RGBA")
 
-#include "app/Cursor.h"
 #include "ui/BitmapFont.h"
+#include "ui/Cursor.h"
 #include "ui/PanelPieces.h"
 
 #include <array>

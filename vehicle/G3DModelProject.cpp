@@ -1,13 +1,15 @@
 #include "vehicle/G3DModelProject.h"
 
+#include "projects/ProjectLists.h"
+
 #include "gfx/PictureFiles.h"
 #include "gfx/TexturePixels.h"
-#include "gfx/TextureRecord.h"
 #include "platform/AtomicFile.h"
 #include "platform/BaseFolder.h"
 #include "platform/Folders.h"
 #include "projects/ProjectFolderName.h"
-#include "track/ProjectStream.h"
+#include "projects/ProjectStream.h"
+#include "projects/TextureRecord.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,7 +62,7 @@ void G3DModelProject::resetModel() {
     vertexFlags.assign(static_cast<std::size_t>(vertexCapacity), 0);
     triangleGroups.clear();
     triangleGroups.push_back(std::make_unique<TriangleGroup>());
-    cameraMode = 0;
+    cameraMode = ModelCameraMode::turntable;
     eye = {0.5f, 0.65f, 0.8f};
     target = {};
     yaw = 1.0f;
@@ -536,6 +538,38 @@ int G3DModelProject::firstGroupTriangles() const {
     return triangleGroups.empty() ? 0 : triangleGroups.front()->triangleCount;
 }
 
-void G3DModelProject::drawPreview(float, int left, int top, int right, int bottom) {
-    view.drawPreview(left, top, right, bottom);
+namespace {
+
+// The turntable under the mouse and at rest: speed (radians per second) and distance.
+constexpr float kHoveredTurnSpeed = 1.8f;
+constexpr float kHoveredDistance = 2.6f;
+constexpr float kRestingTurnSpeed = 1.0f;
+constexpr float kRestingDistance = 2.65f;
+
+} // namespace
+
+void G3DModelProject::drawPreview(float elapsed, const ViewportRect& rect) {
+    cameraMode = ModelCameraMode::turntable;
+    // The turntable circles the middle of the model as it is now.
+    turntableCentre = computeCentre(false, {});
+    view.updateOrbit(elapsed, false, false, false, false, false);
+    view.drawPreview(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void G3DModelProject::setPreviewHovered(bool hovered) {
+    turntableSpeed = hovered ? kHoveredTurnSpeed : kRestingTurnSpeed;
+    turntableRadius = hovered ? kHoveredDistance : kRestingDistance;
+}
+
+bool G3DModelProject::advanceFlight(float elapsed) {
+    return view.stepTransition(elapsed);
+}
+
+bool G3DModelProject::savePictures() {
+    const bool thumbnailSaved = saveThumbnail();
+    return savePicture() && thumbnailSaved;
+}
+
+G3DModelProject* findVehicle(const ProjectLists& lists, const ProjectIdentity& id, int* index) {
+    return static_cast<G3DModelProject*>(lists.findProject(ProjectKind::Vehicle, id, index));
 }

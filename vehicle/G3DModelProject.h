@@ -73,9 +73,9 @@ public:
     void loadPicture();
     void copyPictureToThumbnail();
     // Each returns false when nothing could be written; the previous file then stays.
-    bool saveThumbnail();
-    bool savePicture();
-    bool saveMetaData();
+    [[nodiscard]] bool saveThumbnail();
+    [[nodiscard]] bool savePicture();
+    [[nodiscard]] bool saveMetaData();
     // Reads a metaData.mdt, or a picture file: a project picture restores model and drawing,
     // any other picture becomes the drawing. The project keeps its own identity. False when
     // nothing was loaded; a stream that fails any check changes nothing.
@@ -121,17 +121,24 @@ public:
     TrianglePick pickTriangle(Vec3 origin, Vec3 direction, bool mirror) const;
     // Triangles of the first group.
     int firstGroupTriangles() const;
-    // The model's own 3D view into the rectangle (ModelView::drawPreview); the caller advances
-    // the camera (view.updateOrbit) beforehand.
-    void drawPreview(float elapsed, int left, int top, int right, int bottom) override;
+    // The home screen's view: the turntable turns on by `elapsed` about the middle of the model
+    // as it is now, and the model's own 3D view is drawn into the rectangle.
+    bool hasLivePreview() const override { return true; }
+    void drawPreview(float elapsed, const ViewportRect& rect) override;
+    void setPreviewHovered(bool hovered) override;
+    float flightProgress() const override { return view.transition.timeline.progress(); }
+    bool advanceFlight(float elapsed) override;
+    // metaData.mdt; the picture and its thumbnail.
+    [[nodiscard]] bool saveData() override { return saveMetaData(); }
+    [[nodiscard]] bool savePictures() override;
 
-    GLTexture picture;               // the full-size drawing; its size is known unloaded
-    GLTexture thumbnail;             // the drawing at 512 x 512
-    std::int32_t cameraMode = 0;     // 0 turntable, 1 and 4 orbit, 2 transition, 3 fixed, 5 centred
-    Vec3 eye{0.5f, 0.65f, 0.8f};     // orbit camera position
-    Vec3 target;                     // orbit camera's look-at point
-    float yaw = 1.0f;                // orbit angle, radians; stored
-    float pitch = 0.1f;              // orbit elevation, radians; stored
+    GLTexture picture;   // the full-size drawing; its size is known unloaded
+    GLTexture thumbnail; // the drawing at 512 x 512
+    ModelCameraMode cameraMode = ModelCameraMode::turntable; // how the own view places its camera
+    Vec3 eye{0.5f, 0.65f, 0.8f};                             // orbit camera position
+    Vec3 target;                                             // orbit camera's look-at point
+    float yaw = 1.0f;                                        // orbit angle, radians; stored
+    float pitch = 0.1f;                                      // orbit elevation, radians; stored
     float distance = 2.0f;           // orbit distance, twice the outline editor's zoom; stored
     Vec3 turntableEye;               // camera of mode 0
     Vec3 turntableCentre;            // point mode 0 circles
@@ -165,7 +172,6 @@ public:
     // left, top right, as x, y pairs; stored.
     std::array<float, 8> templateCorners{-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
     bool fromTemplate = false; // started from a printed bug template; stored
-    bool inUse = false;        // some track uses it as a building; set by the manage page
     ModelView view{this};      // drawing, camera matrices and the camera transition
 
 private:
@@ -173,3 +179,7 @@ private:
     void adoptStream(VehicleBody& body, TextureRecord& drawing);
     void writeAll(ProjectStream& stream, bool withPixels);
 };
+
+// The vehicle in lists.projects with that identity and its index there; null and -1 when none.
+G3DModelProject* findVehicle(const ProjectLists& lists, const ProjectIdentity& id,
+                             int* index = nullptr);

@@ -198,8 +198,9 @@ void ModelView::drawModel(float zScale, int alpha, bool highlightOn, int highlig
         setupFog();
         glEnable(GL_FOG);
     }
-    const bool fullPicture =
-        model->pictureLoaded && model->cameraMode != 0 && model->cameraMode != 5;
+    const bool fullPicture = model->pictureLoaded &&
+                             model->cameraMode != ModelCameraMode::turntable &&
+                             model->cameraMode != ModelCameraMode::centred;
     useTexture(fullPicture ? &model->picture : &model->thumbnail);
 
     const float a = pictureHalfHeight();
@@ -268,15 +269,15 @@ void ModelView::drawModel(float zScale, int alpha, bool highlightOn, int highlig
 
 FogRange ModelView::fogRange() const {
     switch (model->cameraMode) {
-    case 0:
+    case ModelCameraMode::turntable:
         return {5.0f, 5.0f};
-    case 1:
-    case 4:
+    case ModelCameraMode::orbit:
+    case ModelCameraMode::trackOrbit:
         return {model->distance, model->distance + 1.0f};
-    case 2:
+    case ModelCameraMode::transition:
         return {transition.fogStart.current, transition.fogEnd.current};
-    case 3:
-    case 5:
+    case ModelCameraMode::fixed:
+    case ModelCameraMode::centred:
         return {4.0f, 5.0f};
     default:
         return {1.0f, 0.0f};
@@ -307,7 +308,8 @@ void ModelView::setProjection(int left, int top, int right, int bottom) {
     viewportRect[1] = static_cast<float>(bottom);
     viewportRect[2] = static_cast<float>(right - left);
     viewportRect[3] = static_cast<float>(top - bottom);
-    const float fov = model->cameraMode == 2 ? transition.fov.current : kFieldOfView;
+    const float fov =
+        model->cameraMode == ModelCameraMode::transition ? transition.fov.current : kFieldOfView;
     const float aspect = (right > left && bottom > top)
                              ? static_cast<float>(right - left) / static_cast<float>(bottom - top)
                              : 1.0f;
@@ -318,23 +320,23 @@ void ModelView::setCamera() {
     Vec3 eye;
     Vec3 target;
     switch (model->cameraMode) {
-    case 0:
+    case ModelCameraMode::turntable:
         eye = model->turntableEye;
         target = model->turntableCentre;
         break;
-    case 1:
-    case 4:
+    case ModelCameraMode::orbit:
+    case ModelCameraMode::trackOrbit:
         eye = model->eye;
         target = model->target;
         break;
-    case 2:
+    case ModelCameraMode::transition:
         eye = transition.eye;
         target = transition.target.current;
         break;
-    case 3:
+    case ModelCameraMode::fixed:
         eye = kFixedEye;
         break;
-    case 5:
+    case ModelCameraMode::centred:
         target = model->computeCentre(false, {});
         eye = target + Vec3{0.0f, 0.0f, kCentredEyeDistance};
         break;
@@ -350,7 +352,7 @@ void ModelView::setCamera() {
 void ModelView::updateOrbit(float seconds, bool enabled, bool left, bool right, bool up,
                             bool down) {
     G3DModelProject& m = *model;
-    if (m.cameraMode == 1 || m.cameraMode == 4) {
+    if (m.cameraMode == ModelCameraMode::orbit || m.cameraMode == ModelCameraMode::trackOrbit) {
         if (enabled) {
             m.yawVelocity = steerRate(m.yawVelocity, left, right, m.yawAcceleration, m.yawDamping,
                                       m.yawMaxRate, seconds);
@@ -360,7 +362,7 @@ void ModelView::updateOrbit(float seconds, bool enabled, bool left, bool right, 
         m.pitch = std::clamp(m.pitch + m.pitchVelocity * seconds, -kMaxOrbitPitch, kMaxOrbitPitch);
         m.yaw += m.yawVelocity * seconds;
         m.eye = m.target + orbitOffset(m.yaw, m.pitch, m.distance);
-    } else if (m.cameraMode == 0) {
+    } else if (m.cameraMode == ModelCameraMode::turntable) {
         m.turntableAngle = wrapAngle(m.turntableAngle + m.turntableSpeed * seconds);
         m.turntableEye = m.turntableCentre +
                          orbitOffset(m.turntableAngle, m.turntableElevation, m.turntableRadius);
@@ -389,19 +391,19 @@ void ModelView::drawPreview(int left, int top, int right, int bottom) {
 }
 
 void ModelView::startTransition(const ViewportRect& fromRect, const ViewportRect& toRect,
-                                float duration, int fromMode, int toMode) {
+                                float duration, ModelCameraMode fromMode, ModelCameraMode toMode) {
     const G3DModelProject& m = *model;
-    const int current = m.cameraMode;
+    const ModelCameraMode current = m.cameraMode;
     const bool empty = m.firstGroupTriangles() == 0;
     // The camera of one end; none for a mode that has no camera of its own.
-    const auto endFor = [&](int mode, bool isTo) -> std::optional<TransitionEnd> {
+    const auto endFor = [&](ModelCameraMode mode, bool isTo) -> std::optional<TransitionEnd> {
         TransitionEnd end;
         switch (mode) {
-        case 0:
-            end.fog = {current == 4   ? m.distance
-                       : current == 5 ? 4.0f
-                                      : 5.0f,
-                       current == 4 ? m.distance + 1.0f : 5.0f};
+        case ModelCameraMode::turntable:
+            end.fog = {current == ModelCameraMode::trackOrbit ? m.distance
+                       : current == ModelCameraMode::centred  ? 4.0f
+                                                              : 5.0f,
+                       current == ModelCameraMode::trackOrbit ? m.distance + 1.0f : 5.0f};
             end.yaw = wrapAngle(m.turntableAngle);
             end.pitch = m.turntableElevation;
             end.target = m.turntableCentre;
@@ -409,20 +411,21 @@ void ModelView::startTransition(const ViewportRect& fromRect, const ViewportRect
             end.zScale = (isTo && empty) ? 0.0f : 1.0f;
             end.fade = empty ? 0.0f : 1.0f;
             break;
-        case 1:
-        case 4:
-            end.fog = current == 5 ? FogRange{4.0f, 5.0f} : FogRange{m.distance, m.distance + 1.0f};
+        case ModelCameraMode::orbit:
+        case ModelCameraMode::trackOrbit:
+            end.fog = current == ModelCameraMode::centred ? FogRange{4.0f, 5.0f}
+                                                          : FogRange{m.distance, m.distance + 1.0f};
             end.yaw = empty ? 0.0f : wrapAngle(m.yaw);
             end.pitch = empty ? 0.0f : m.pitch;
             end.target = m.savedTarget;
             end.distance = m.distance;
             end.zScale = (isTo && empty) ? 0.0f : 1.0f;
-            end.fade = !empty ? 1.0f : mode == 4 ? 0.0f : kEmptyOrbitFade;
+            end.fade = !empty ? 1.0f : mode == ModelCameraMode::trackOrbit ? 0.0f : kEmptyOrbitFade;
             if (isTo && empty) {
                 end.fog.end = kEmptyOrbitFogEnd;
             }
             break;
-        case 3:
+        case ModelCameraMode::fixed:
             end.fog = {4.0f, 5.0f};
             end.distance = kFixedTransitionDistance;
             end.zScale = isTo ? 0.0f : 1.0f;
@@ -438,29 +441,20 @@ void ModelView::startTransition(const ViewportRect& fromRect, const ViewportRect
     t.fromRect = fromRect;
     t.toRect = toRect;
     t.currentRect = fromRect;
-    t.duration = duration;
-    t.elapsed = 0.0f;
-    t.progress = 0.0f;
-    t.running = true;
-    t.finished = false;
+    t.timeline.start(duration);
     if (const std::optional<TransitionEnd> from = endFor(fromMode, false)) {
         setTransitionEnd(t, *from, false);
     }
     if (const std::optional<TransitionEnd> to = endFor(toMode, true)) {
         setTransitionEnd(t, *to, true);
     }
-    model->cameraMode = 2;
+    model->cameraMode = ModelCameraMode::transition;
 }
 
-void ModelView::stepTransition(float seconds) {
+bool ModelView::stepTransition(float seconds) {
     ModelTransition& t = transition;
-    t.elapsed += seconds;
-    t.progress = t.duration > 0.0f ? t.elapsed / t.duration : 1.0f;
-    if (t.progress >= 1.0f) {
-        t.progress = 1.0f;
-        t.finished = true;
-    }
-    const float p = t.progress;
+    const bool ended = t.timeline.advance(seconds);
+    const float p = t.timeline.progress();
     for (TransitionValue<float>* value :
          {&t.fov, &t.fogStart, &t.fogEnd, &t.yaw, &t.pitch, &t.distance, &t.zScale, &t.fade}) {
         value->step(p);
@@ -476,4 +470,5 @@ void ModelView::stepTransition(float seconds) {
     setCamera();
     renderInto(t.currentRect.left, t.currentRect.top, t.currentRect.right, t.currentRect.bottom,
                t.zScale.current, t.fade.current, true, true, true);
+    return ended;
 }

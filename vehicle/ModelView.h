@@ -4,9 +4,7 @@
 // where the mesh is empty or fading, and the camera each vehicle carries for its own view with
 // its fog and projection. Every G3DModelProject holds one as `view`.
 //
-// Camera modes (the project's cameraMode): 0 turntable (home screen and lists), 1 orbit (the
-// editor), 2 transition in progress, 3 fixed front view, 4 orbit (on a track and in the outline
-// editor), 5 centred front view.
+// Camera modes: the project's cameraMode, a ModelCameraMode.
 //
 // Index:
 //   - ModelTransition: the animated move between two camera modes and two screen rectangles
@@ -19,17 +17,30 @@
 //     a model transform per tile copy); it flushes on its own only when the batch fills up, and
 //     when it turns fog off (keep-fog clear).
 //   - renderInto is a whole view: it leaves GL as it found it (RenderStateGuard).
-//   - The picture is drawn when it is loaded and the mode is neither 0 nor 5; otherwise the
-//     thumbnail, so that previews never need the full picture.
+//   - The picture is drawn when it is loaded and the mode is neither turntable nor centred;
+//     otherwise the thumbnail, so that previews never need the full picture.
 
 #include "gfx/Matrix4.h"
 #include "gfx/Vec3.h"
 #include "ui/QuadBatch.h"
+#include "ui/Timeline.h"
 #include "vehicle/CornerMapping.h"
 
 #include <array>
 
 class G3DModelProject;
+
+// How a vehicle's own view places its camera. The numbers are the modes' names in the
+// vehicle's screens and documents.
+enum class ModelCameraMode {
+    turntable = 0,  // the home screen and lists: turns slowly on its own
+    orbit = 1,      // the editor's 3D page: under the arrow keys
+    transition = 2, // a timed move between two of the others
+    fixed = 3,      // straight from the front, the picture page
+    trackOrbit = 4, // the orbit as used on a track and in the outline editor
+    centred = 5,    // from the front, centred on the model
+    none = 6,       // no camera of its own, for a moment between pages: the view is unturned
+};
 
 // A value that moves from `from` to `to` while a transition runs.
 template <typename T>
@@ -45,11 +56,7 @@ struct ModelTransition {
     ViewportRect fromRect;      // logical units
     ViewportRect toRect;        // logical units
     ViewportRect currentRect;   // between the two, corners truncated
-    float elapsed = 0.0f;       // seconds since the start
-    float duration = 0.0f;      // seconds
-    float progress = 0.0f;      // 0..1, linear
-    bool running = false;       // started and not yet ended by the screen that started it
-    bool finished = false;      // progress has reached 1
+    Timeline timeline;          // its time; the linear progress drives every value
     TransitionValue<float> fov; // vertical field of view, degrees
     TransitionValue<float> fogStart;
     TransitionValue<float> fogEnd;
@@ -99,8 +106,8 @@ public:
     void setProjection(int left, int top, int right, int bottom);
     // The look-at matrix of the current mode.
     void setCamera();
-    // Advances the orbit of modes 1 and 4 (keys steer it when enabled, with inertia) or the
-    // turntable of mode 0.
+    // Advances the orbit of the orbit modes (keys steer it when enabled, with inertia) or the
+    // turntable.
     void updateOrbit(float seconds, bool enabled, bool left, bool right, bool up, bool down);
     // A whole view: clears the rectangle to white and draws the model into it.
     void renderInto(int left, int top, int right, int bottom, float zScale, float fade,
@@ -114,12 +121,12 @@ public:
     CornerMapping cornerMapping() const;
 
     // Starts the move from the camera of fromMode in fromRect to that of toMode in toRect;
-    // cameraMode becomes 2. A mode without a camera of its own (2, 5) keeps the values that end
-    // had before.
+    // cameraMode becomes transition. A mode without a camera of its own (transition, centred)
+    // keeps the values that end had before.
     void startTransition(const ViewportRect& fromRect, const ViewportRect& toRect, float duration,
-                         int fromMode, int toMode);
-    // Advances the transition and draws it into its current rectangle.
-    void stepTransition(float seconds);
+                         ModelCameraMode fromMode, ModelCameraMode toMode);
+    // Advances the transition and draws it into its current rectangle; true in the frame it ends.
+    bool stepTransition(float seconds);
 
     Matrix4 projection = identityMatrix(); // set by setProjection
     Matrix4 modelView = identityMatrix();  // set by setCamera

@@ -1,6 +1,6 @@
 #include "vehicle/VehicleBody.h"
 
-#include "track/ProjectStream.h"
+#include "projects/ProjectStream.h"
 
 namespace {
 

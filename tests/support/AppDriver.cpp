@@ -1,9 +1,9 @@
 #include "support/AppDriver.h"
 
-#include "app/PointerModel.h"
 #include "platform/BaseFolder.h"
 #include "support/GLTestContext.h"
 #include "support/ProjectFixtures.h"
+#include "ui/PointerModel.h"
 #include "ui/QuadBatch.h"
 #include "ui/ScreenMetrics.h"
 

@@ -2,8 +2,8 @@
 
 #include "gfx/PictureFiles.h"
 #include "gfx/TexturePixels.h"
+#include "projects/ProjectStream.h"
 #include "track/GMapProject.h"
-#include "track/ProjectStream.h"
 #include "vehicle/G3DModelProject.h"
 
 #include <cstring>

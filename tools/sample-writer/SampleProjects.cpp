@@ -8,8 +8,8 @@
 #include "platform/BaseFolder.h"
 #include "platform/Folders.h"
 #include "projects/ProjectFolderName.h"
+#include "projects/ProjectStream.h"
 #include "track/GMapProject.h"
-#include "track/ProjectStream.h"
 #include "vehicle/G3DModelProject.h"
 
 #include <algorithm>

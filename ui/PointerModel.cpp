@@ -1,4 +1,4 @@
-#include "app/PointerModel.h"
+#include "ui/PointerModel.h"
 
 #include "ui/GWidget.h"
 

@@ -1,4 +1,4 @@
-#include "track/ProjectStream.h"
+#include "projects/ProjectStream.h"
 
 #include "gfx/PictureFiles.h"
 #include "platform/FileReading.h"

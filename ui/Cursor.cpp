@@ -1,4 +1,4 @@
-#include "app/Cursor.h"
+#include "ui/Cursor.h"
 
 #include "platform/SystemCursor.h"
 #include "ui/GIcon.h"

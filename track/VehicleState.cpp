@@ -1,6 +1,6 @@
-#include "race/VehicleState.h"
+#include "track/VehicleState.h"
 
-#include "track/ProjectStream.h"
+#include "projects/ProjectStream.h"
 
 void VehicleState::writeSettings(ProjectStream& stream) const {
     stream.writeFloat(firstPersonLookDistance);

@@ -2,11 +2,11 @@
 // pixels begin. The pixels lie in the packed picture upside down (the texture's last row
 // first), left-aligned.
 
-#include "gfx/TextureRecord.h"
+#include "projects/TextureRecord.h"
 
 #include "gfx/GLTexture.h"
 #include "gfx/TexturePixels.h"
-#include "track/ProjectStream.h"
+#include "projects/ProjectStream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,6 +6,14 @@
 
 #include <cstdint>
 
+// One driver's keys: steer left, steer right, accelerate (or fly on), and hold the speed.
+struct DriveKeys {
+    bool left = false;
+    bool right = false;
+    bool accelerate = false;
+    bool hold = false;
+};
+
 struct KeyFlags {
     std::uint8_t keyLeft = 0;
     std::uint8_t keyRight = 0;
@@ -47,3 +55,13 @@ struct KeyFlags {
         }
     }
 };
+
+// The arrow keys as a driver's keys: left, right, up accelerates, down holds.
+inline DriveKeys arrowKeys(const KeyFlags& keys) {
+    return {keys.keyLeft != 0, keys.keyRight != 0, keys.keyUp != 0, keys.keyDown != 0};
+}
+
+// Z and X steer, F accelerates, C holds: the left-hand player's keys.
+inline DriveKeys letterKeys(const KeyFlags& keys) {
+    return {keys.keyZ != 0, keys.keyX != 0, keys.keyF != 0, keys.keyC != 0};
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The projects the home screen's buttons ask for.
+
+enum class NewProject {
+    raceTrack,       // a track on the default drawing
+    vehicle,         // a vehicle with no drawing yet
+    templateVehicle, // a vehicle started from a printed bug template
+};
