@@ -3,6 +3,8 @@
 // zoom.
 
 #include "gfx/PictureFiles.h"
+#include "platform/AtomicFile.h"
+#include "platform/MessageBox.h"
 #include "race/RaceCountdown.h"
 #include "support/AppDriver.h"
 #include "support/GLTestContext.h"
@@ -19,7 +21,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -464,6 +469,62 @@ TEST_F(TrackEditorTest, TheTileToggleSwitchesAndSavesAndTheZoomSliderSetsTheDist
     EXPECT_NEAR(track().camera.orbitDistance, 2.025f, 0.02f);
     release((slider.trackStart + slider.trackEnd) / 2, sliderY);
     EXPECT_FALSE(page.zoom.dragging());
+}
+
+TEST_F(TrackEditorTest, SavesThatFailAfterGesturesAreToldOnceAndLeaveTheOldFileWhole) {
+    openNewTrack();
+    GMapImageWidget& page = editor().picturePage;
+    const fs::path metaData = track().currentFolder() / "metaData.mdt";
+    const auto bytes = [&metaData] {
+        std::ifstream file(metaData, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const auto toggle = [&] {
+        const GIconButtonWidget& button = page.tileToggle;
+        click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    };
+    const auto messagesWhile = [](const std::function<void()>& gestures) {
+        setMessageBoxesToStandardError(true);
+        testing::internal::CaptureStderr();
+        gestures();
+        const std::string messages = testing::internal::GetCapturedStderr();
+        setMessageBoxesToStandardError(false);
+        std::size_t count = 0;
+        for (std::size_t at = messages.find("could not be saved"); at != std::string::npos;
+             at = messages.find("could not be saved", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    const std::string saved = bytes();
+    ASSERT_FALSE(saved.empty());
+
+    // A full disk: two gestures, one message, the file as it was, the change still on screen.
+    const std::size_t told = messagesWhile([&] {
+        setAtomicWriteByteBudgetForTesting(0);
+        toggle();
+        toggle();
+        toggle();
+        setAtomicWriteByteBudgetForTesting(std::nullopt);
+    });
+    EXPECT_EQ(told, 1u);
+    EXPECT_TRUE(bytes() == saved);
+    EXPECT_TRUE(track().repeatingTile);
+
+    // Room again: the gestures save (the second leaves the tile repeating); a later failure is
+    // told again.
+    EXPECT_EQ(messagesWhile([&] {
+                  toggle();
+                  toggle();
+              }),
+              0u);
+    EXPECT_TRUE(bytes() != saved);
+    EXPECT_EQ(messagesWhile([&] {
+                  setAtomicWriteByteBudgetForTesting(0);
+                  toggle();
+                  setAtomicWriteByteBudgetForTesting(std::nullopt);
+              }),
+              1u);
 }
 
 TEST_F(TrackEditorTest, APackedTrackPictureLoadsAsAWholeTrackWithItsVehicles) {
