@@ -27,7 +27,7 @@ namespace {
 // editor's race tab, and the middle of the picture page's 3D view.
 constexpr const char* kNewTrack = "102 117";
 constexpr const char* kLoadPicture = "818 420";
-constexpr const char* kRaceTab = "913 507";
+constexpr const char* kRaceTab = "855 507";
 constexpr int kPictureViewX = 355, kPictureViewY = 270;
 // Frames of 0.05 s, as few as the race needs: a camera flight of 0.6 s with a few to spare, and
 // the countdown's three seconds.
