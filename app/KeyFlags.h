@@ -44,6 +44,8 @@ struct KeyFlags {
         case Key::C:
             keyC = value;
             break;
+        case Key::F11: // the window's, not a held key
+            break;
         }
     }
 };

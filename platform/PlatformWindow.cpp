@@ -48,6 +48,8 @@ std::optional<Key> translateKey(const SDL_Keysym& keysym) {
         return Key::F;
     case SDLK_c:
         return Key::C;
+    case SDLK_F11:
+        return Key::F11;
     default:
         return std::nullopt;
     }
@@ -64,14 +66,16 @@ PlatformWindow::~PlatformWindow() {
     }
 }
 
-bool PlatformWindow::open(const std::string& title, int width, int height, bool hidden) {
+bool PlatformWindow::open(const std::string& title, int width, int height, WindowMode mode) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         showMessageBox(kErrorCaption, "Can't Create A GL Device Context.");
         return false;
     }
     requestPixelFormat();
-    const Uint32 flags =
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    const Uint32 shown = mode == WindowMode::Hidden       ? SDL_WINDOW_HIDDEN
+                         : mode == WindowMode::FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP
+                                                          : SDL_WINDOW_SHOWN;
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | shown;
     SDL_Window* created = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
                                            SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (created == nullptr) {
@@ -85,6 +89,8 @@ bool PlatformWindow::open(const std::string& title, int width, int height, bool 
         }
     }
     window = created;
+    framedWidth = width;
+    framedHeight = height;
 
     SDL_GLContext context = SDL_GL_CreateContext(created);
     if (context == nullptr) {
@@ -180,4 +186,24 @@ void PlatformWindow::swapBuffers() {
 
 void PlatformWindow::clientSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(sdlWindow(window), &width, &height);
+}
+
+void PlatformWindow::setFullScreen(bool fullScreen) {
+    SDL_Window* shown = sdlWindow(window);
+    if (fullScreen == this->fullScreen()) {
+        return;
+    }
+    if (fullScreen) {
+        SDL_GetWindowSize(shown, &framedWidth, &framedHeight);
+        // The desktop's own resolution: the layout scales, and no display mode is changed.
+        SDL_SetWindowFullscreen(shown, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(shown, 0);
+    // Without a window manager nobody else would give the window its framed size back.
+    SDL_SetWindowSize(shown, framedWidth, framedHeight);
+}
+
+bool PlatformWindow::fullScreen() const {
+    return (SDL_GetWindowFlags(sdlWindow(window)) & SDL_WINDOW_FULLSCREEN) != 0;
 }

@@ -3,7 +3,7 @@
 #include "app/Cursor.h"
 #include "app/GApplication.h"
 #include "app/PointerModel.h"
-#include "app/Settings.h"
+#include "app/ProgramSettings.h"
 #include "platform/BaseFolder.h"
 #include "projects/ProjectPreview.h"
 #include "race/RaceRules.h"
@@ -64,6 +64,9 @@ GHomeScreenProjectSelectorWidget::GHomeScreenProjectSelectorWidget(GApplication&
     websiteButton.setIcon(findIcon(kButtonAtlas, "website"));
     newTemplateVehicleButton.setIcon(findIcon(kButtonAtlas, "newModelWithTemplate"));
     newTemplateVehicleButton.visible = false;
+    // The guide and the website open other programs, and a kiosk never leads out of this one.
+    userGuideButton.visible = !programSettings().kiosk;
+    websiteButton.visible = !programSettings().kiosk;
 }
 
 ViewportRect GHomeScreenProjectSelectorWidget::restingGridRect() const {
@@ -217,9 +220,9 @@ bool GHomeScreenProjectSelectorWidget::pointerDown(int, int x, int y) {
     } else if (newTemplateVehicleButton.containsPoint(x, y)) {
         home.newTemplateVehicleRequested = true;
     } else if (userGuideButton.containsPoint(x, y)) {
-        application->openDocument((baseFolder() / kUserGuideDocument).string());
+        application->openDocument((dataFolder() / kUserGuideDocument).string());
     } else if (websiteButton.containsPoint(x, y)) {
-        application->openDocument(kMakerWebsiteAddress);
+        application->openDocument(programSettings().websiteAddress);
     }
     return true;
 }
