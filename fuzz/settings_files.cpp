@@ -13,14 +13,30 @@
 
 namespace {
 
-// A folder of the fuzzer's own for the two files, made once and reused for every input.
-const std::filesystem::path& scratchFolder() {
-    static const std::filesystem::path folder = [] {
+// A folder of the fuzzer's own for the two files, made once, reused for every input and
+// removed when the fuzzer ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "quillory-fuzz-XXXXXX").string();
-        return std::filesystem::path(mkdtemp(pattern.data()) != nullptr ? pattern : "");
-    }();
-    return folder;
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path = pattern;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::filesystem::path path; // empty when it could not be made
+};
+
+const std::filesystem::path& scratchFolder() {
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 void writeFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
