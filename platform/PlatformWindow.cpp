@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <optional>
@@ -55,6 +56,35 @@ std::optional<Key> translateKey(const SDL_Keysym& keysym) {
     }
 }
 
+// Whether a window manager looks after the window and can be asked to show it full screen.
+// On X11 one that follows the desktop standards says so on the root window; a bare X server (a
+// kiosk started straight from xinit, or Xvfb) has none. Other systems always have one.
+bool windowManagerRuns(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* value = nullptr;
+    const bool found =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &remaining, &value) == Success &&
+        type == XA_WINDOW && count == 1;
+    if (value != nullptr) {
+        XFree(value);
+    }
+    return found;
+}
+
 } // namespace
 
 PlatformWindow::~PlatformWindow() {
@@ -72,10 +102,8 @@ bool PlatformWindow::open(const std::string& title, int width, int height, Windo
         return false;
     }
     requestPixelFormat();
-    const Uint32 shown = mode == WindowMode::Hidden       ? SDL_WINDOW_HIDDEN
-                         : mode == WindowMode::FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP
-                                                          : SDL_WINDOW_SHOWN;
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | shown;
+    // Shown only once it has its final shape, so that a full-screen start never flashes a frame.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     SDL_Window* created = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
                                            SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (created == nullptr) {
@@ -89,8 +117,6 @@ bool PlatformWindow::open(const std::string& title, int width, int height, Windo
         }
     }
     window = created;
-    framedWidth = width;
-    framedHeight = height;
 
     SDL_GLContext context = SDL_GL_CreateContext(created);
     if (context == nullptr) {
@@ -108,6 +134,13 @@ bool PlatformWindow::open(const std::string& title, int width, int height, Windo
     }
     // Frames are paced by the frame loop, not by the display.
     SDL_GL_SetSwapInterval(0);
+    managed = windowManagerRuns(created);
+    if (mode == WindowMode::FullScreen) {
+        setFullScreen(true);
+    }
+    if (mode != WindowMode::Hidden) {
+        SDL_ShowWindow(created);
+    }
     glewExperimental = GL_TRUE;
     glewInit();
     return true;
@@ -190,20 +223,34 @@ void PlatformWindow::clientSize(int& width, int& height) const {
 
 void PlatformWindow::setFullScreen(bool fullScreen) {
     SDL_Window* shown = sdlWindow(window);
-    if (fullScreen == this->fullScreen()) {
+    if (fullScreen == fullScreenShown) {
         return;
     }
-    if (fullScreen) {
-        SDL_GetWindowSize(shown, &framedWidth, &framedHeight);
+    fullScreenShown = fullScreen;
+    if (managed) {
         // The desktop's own resolution: the layout scales, and no display mode is changed.
-        SDL_SetWindowFullscreen(shown, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowFullscreen(shown, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         return;
     }
-    SDL_SetWindowFullscreen(shown, 0);
-    // Without a window manager nobody else would give the window its framed size back.
-    SDL_SetWindowSize(shown, framedWidth, framedHeight);
+    // Nobody else can give the window its shape: it covers the display without a frame itself.
+    if (fullScreen) {
+        SDL_GetWindowPosition(shown, &framed.x, &framed.y);
+        SDL_GetWindowSize(shown, &framed.w, &framed.h);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(shown)), &display) != 0) {
+            fullScreenShown = false;
+            return;
+        }
+        SDL_SetWindowBordered(shown, SDL_FALSE);
+        SDL_SetWindowPosition(shown, display.x, display.y);
+        SDL_SetWindowSize(shown, display.w, display.h);
+    } else {
+        SDL_SetWindowBordered(shown, SDL_TRUE);
+        SDL_SetWindowSize(shown, framed.w, framed.h);
+        SDL_SetWindowPosition(shown, framed.x, framed.y);
+    }
 }
 
 bool PlatformWindow::fullScreen() const {
-    return (SDL_GetWindowFlags(sdlWindow(window)) & SDL_WINDOW_FULLSCREEN) != 0;
+    return fullScreenShown;
 }

@@ -47,6 +47,8 @@ public:
     // The client area in window pixels.
     void clientSize(int& width, int& height) const;
     // Between full screen and the framed window; the size change arrives as windowResized.
+    // The window manager is asked to show the window full screen; where there is none (a bare X
+    // server), the window covers the display without a frame by itself.
     void setFullScreen(bool fullScreen);
     bool fullScreen() const;
 
@@ -56,6 +58,9 @@ private:
     void* window = nullptr;    // SDL_Window
     void* glContext = nullptr; // SDL_GLContext
     bool captured = false;     // mouse captured while the left button is held
-    int framedWidth = 0;       // the window's size before it went full screen
-    int framedHeight = 0;
+    bool managed = true;       // a window manager shows the window full screen when asked
+    bool fullScreenShown = false;
+    struct {
+        int x, y, w, h;
+    } framed{}; // where the window was before it covered the display itself
 };
