@@ -36,5 +36,5 @@ struct CommandLineResult {
 CommandLineResult parseCommandLine(const std::vector<std::string>& arguments);
 
 extern const char* const kUsage;
-// "quillory 0.1" and the lines that follow it in --version.
+// What --version prints: "quillory 0.1" and a new line.
 extern const char* const kVersionText;
