@@ -89,9 +89,9 @@ bool isEmailAddress(std::string_view value) {
 // Reads one file's lines into `settings`, reporting each line it cannot use.
 class SettingsParser {
 public:
-    SettingsParser(const fs::path& file, std::set<std::string>& reportedNames,
+    SettingsParser(const std::string& file, std::set<std::string>& reportedNames,
                    std::vector<std::string>& messages)
-        : file(file.string()), reportedNames(reportedNames), messages(messages) {}
+        : file(file), reportedNames(reportedNames), messages(messages) {}
 
     FileSettings parse(std::string_view text) {
         FileSettings settings;
@@ -166,24 +166,13 @@ void keepEarlier(std::optional<T>& kept, const std::optional<T>& later) {
 
 } // namespace
 
-SettingsReading readSettingsFiles(const std::vector<fs::path>& files) {
+SettingsReading readSettingsTexts(const std::vector<SettingsText>& texts) {
     SettingsReading reading;
     std::set<std::string> reportedNames;
     FileSettings chosen;
-    for (const fs::path& file : files) {
-        std::error_code error;
-        if (!fs::exists(file, error)) {
-            continue;
-        }
-        std::vector<std::uint8_t> bytes;
-        std::string why;
-        if (!readWholeFile(file, kMaxFileBytes, bytes, why)) {
-            reading.messages.push_back(file.string() + " " + why + "; its settings are ignored.");
-            continue;
-        }
-        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (const SettingsText& text : texts) {
         const FileSettings found =
-            SettingsParser(file, reportedNames, reading.messages).parse(text);
+            SettingsParser(text.file, reportedNames, reading.messages).parse(text.text);
         keepEarlier(chosen.websiteAddress, found.websiteAddress);
         keepEarlier(chosen.competitionEmailAddress, found.competitionEmailAddress);
         keepEarlier(chosen.fullScreen, found.fullScreen);
@@ -195,5 +184,26 @@ SettingsReading readSettingsFiles(const std::vector<fs::path>& files) {
         chosen.competitionEmailAddress.value_or(settings.competitionEmailAddress);
     settings.fullScreen = chosen.fullScreen.value_or(settings.fullScreen);
     settings.kiosk = chosen.kiosk.value_or(settings.kiosk);
+    return reading;
+}
+
+SettingsReading readSettingsFiles(const std::vector<fs::path>& files) {
+    std::vector<SettingsText> texts;
+    std::vector<std::string> unreadable;
+    for (const fs::path& file : files) {
+        std::error_code error;
+        if (!fs::exists(file, error)) {
+            continue;
+        }
+        std::vector<std::uint8_t> bytes;
+        std::string why;
+        if (!readWholeFile(file, kMaxFileBytes, bytes, why)) {
+            unreadable.push_back(file.string() + " " + why + "; its settings are ignored.");
+            continue;
+        }
+        texts.push_back({file.string(), std::string(bytes.begin(), bytes.end())});
+    }
+    SettingsReading reading = readSettingsTexts(texts);
+    reading.messages.insert(reading.messages.begin(), unreadable.begin(), unreadable.end());
     return reading;
 }

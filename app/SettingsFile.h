@@ -34,3 +34,11 @@ struct SettingsReading {
 };
 
 SettingsReading readSettingsFiles(const std::vector<std::filesystem::path>& files);
+
+// One file as read: its name, for the messages, and its text.
+struct SettingsText {
+    std::string file;
+    std::string text;
+};
+// The same rules over texts already read (readSettingsFiles reads, then uses this).
+SettingsReading readSettingsTexts(const std::vector<SettingsText>& texts);
