@@ -209,6 +209,18 @@ void assetListSeeds(const std::filesystem::path& folder) {
     writeSeed(folder, "font.fnt", 1, {fontFile.begin(), fontFile.end()});
 }
 
+void settingsSeeds(const std::filesystem::path& folder) {
+    const std::string user = "# one user\nwebsite-address = https://www.example.org/class4\n"
+                             "kiosk = yes\n";
+    const std::string system = "competition-email-address = entries@example.org\n"
+                               "fullscreen = on\ncolour = red\n";
+    const std::string both = user + system;
+    // The first byte splits the bytes between the user's file and the computer's.
+    writeSeed(folder, "user-only.conf", 255, {user.begin(), user.end()});
+    writeSeed(folder, "both.conf", static_cast<std::uint8_t>(255 * user.size() / both.size()),
+              {both.begin(), both.end()});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -222,5 +234,6 @@ int main(int argc, char** argv) {
     assetListSeeds(corpus / "asset_lists");
     rawCacheSeeds(corpus / "raw_caches");
     packedPictureSeeds(corpus / "packed_track_pictures", corpus / "packed_vehicle_pictures");
+    settingsSeeds(corpus / "settings_files");
     return 0;
 }

@@ -52,6 +52,9 @@ ViewportRect GHomeScreenProjectSelectorWidget::restingGridRect() const {
 
 void GHomeScreenProjectSelectorWidget::layout(int l, int t, int r, int b) {
     GWidget::layout(l, t, r, b);
+    // The guide and the website open other programs, and a kiosk never leads out of this one.
+    userGuideButton.visible = !host->kiosk();
+    websiteButton.visible = !host->kiosk();
     innerRect = pageInnerRect(l, t, r, b);
     grid.gridRect = slide.running ? lerpRect(slideFrom, slideTo, slide.eased()) : restingGridRect();
     buttonColumn = {grid.gridRect.left - columnWidth, innerRect.top, grid.gridRect.left,

@@ -149,7 +149,7 @@ ImageAtlas* findAtlas(const std::string& name) {
         return found->second.get();
     }
     auto atlas = std::make_unique<ImageAtlas>();
-    loadAtlas((baseFolder() / "Icons" / name / name).string(), *atlas);
+    loadAtlas((dataFolder() / "Icons" / name / name).string(), *atlas);
     // The picture lives on the card; the few readers of its pixels ask for them again.
     releaseAtlasPixels(*atlas);
     return cache.emplace(name, std::move(atlas)).first->second.get();
