@@ -57,7 +57,7 @@ TEST_F(QuadBatchTest, RectangleInColoured3DFlushesAndReturnsToSharp2D) {
     drawRectangle(0, 0, 10, 10, kOpaqueWhite);
     EXPECT_EQ(batch.drawCalls, before + 1);
     EXPECT_EQ(batch.mode, BatchMode::Sharp2D);
-    EXPECT_EQ(batch.boundTexture, nullptr);
+    EXPECT_EQ(boundTexture(), nullptr);
     EXPECT_EQ(batch.triangleCount, 2);
 }
 
@@ -202,7 +202,7 @@ TEST_F(QuadBatchTest, ASecondTextureFlushesTheFirstAndTheSameTextureDoesNot) {
     EXPECT_EQ(batch.drawCalls, before);
     drawQuad(&second, 0, 0, 2, 1, 40, 0, 50, 10, 4, 2, kOpaqueWhite);
     EXPECT_EQ(batch.drawCalls, before + 1);
-    EXPECT_EQ(batch.boundTexture, &second);
+    EXPECT_EQ(boundTexture(), &second);
     EXPECT_EQ(batch.triangleCount, 2);
     flushBatch();
 }

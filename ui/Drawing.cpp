@@ -14,7 +14,7 @@ void drawQuad(GLTexture* texture, int srcLeft, int srcTop, int srcRight, int src
               int dstTop, int dstRight, int dstBottom, int textureWidth, int textureHeight,
               Colour colour) {
     QuadBatch& batch = quadBatch();
-    const bool textureChanges = texture != nullptr && texture != batch.boundTexture;
+    const bool textureChanges = texture != nullptr && texture != boundTexture();
     if (batch.mode == BatchMode::Coloured3D || textureChanges) {
         flushBatch(true, true);
         if (textureChanges) {
@@ -113,9 +113,9 @@ void addTriangle2D(Point2 p0, Point2 p1, Point2 p2, VertexColour c0, VertexColou
     // Sample the centre of the white texel (0, 0) of the bound texture.
     float u = 0.0f;
     float v = 0.0f;
-    if (batch.boundTexture != nullptr) {
-        u = 0.5f / batch.boundTexture->width;
-        v = 0.5f / batch.boundTexture->height;
+    if (const GLTexture* texture = boundTexture()) {
+        u = 0.5f / texture->width;
+        v = 0.5f / texture->height;
     }
     const int n = batch.vertexCount;
     batch.putVertex(n, p0.x, p0.y, 0.0f, u, v, c0);

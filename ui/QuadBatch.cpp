@@ -1,6 +1,5 @@
 #include "ui/QuadBatch.h"
 
-#include "gfx/GLTexture.h"
 #include "gfx/Matrix4.h"
 #include "ui/ScreenMetrics.h"
 
@@ -47,15 +46,6 @@ void setBatchMode(BatchMode mode) {
     }
     flushBatch(true, true);
     batch.mode = mode;
-}
-
-void bindTexture(GLTexture* texture) {
-    QuadBatch& batch = quadBatch();
-    if (texture == batch.boundTexture) {
-        return;
-    }
-    glBindTexture(GL_TEXTURE_2D, texture ? texture->name : 0);
-    batch.boundTexture = texture;
 }
 
 void setModelViewMatrix(const Matrix4& matrix) {

@@ -4,7 +4,8 @@
 // Index:
 //   - BatchMode, ViewportRect
 //   - QuadBatch: the arrays and counters, allocated once at start-up
-//   - state calls: setViewport, setFullViewport, setBatchMode, bindTexture, matrix setters
+//   - state calls: setViewport, setFullViewport, setBatchMode, matrix setters (the texture is
+//     bound with bindTexture, BoundTexture.h)
 //   - flushBatch: draws what the batch holds with one indexed triangle call
 //
 // Rules:
@@ -14,14 +15,13 @@
 //   - Nothing here allocates after start-up. An add that would overflow the arrays (or the
 //     16-bit index range) is dropped rather than written past the end.
 
+#include "gfx/BoundTexture.h"
 #include "gfx/Matrix4.h"
 #include "ui/Colour.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-
-class GLTexture;
 
 enum class BatchMode {
     Sharp2D = 0,    // textured, nearest filtering, 2D positions, orthographic viewport projection
@@ -93,7 +93,6 @@ public:
     int vertexCount = 0;                      // vertices added since the last reset
     int triangleCount = 0;                    // triangles added since the last reset
     BatchMode mode = BatchMode::Sharp2D;      // how the next flush draws
-    GLTexture* boundTexture = nullptr;        // texture last bound through the batch
     Matrix4 modelView = identityMatrix();     // loaded at every flush
     Matrix4 projection = identityMatrix();    // loaded at every flush
     ViewportRect viewport;                    // last rectangle given to setViewport
@@ -110,8 +109,6 @@ void setViewport(int left, int top, int right, int bottom);
 void setFullViewport();
 // Flushes and switches mode when `mode` differs from the current one.
 void setBatchMode(BatchMode mode);
-// Binds `texture` as the GL 2D texture when it is not the one the batch bound last.
-void bindTexture(GLTexture* texture);
 void setModelViewMatrix(const Matrix4& matrix);
 void setProjectionMatrix(const Matrix4& matrix);
 // Draws the batch with one indexed call. With `reset` false the triangles stay, so that they

@@ -8,6 +8,7 @@
 #include "platform/Folders.h"
 #include "projects/ProjectFolderName.h"
 #include "track/ProjectStream.h"
+#include "ui/ImageAtlas.h"
 
 #include <algorithm>
 #include <cstdlib>
