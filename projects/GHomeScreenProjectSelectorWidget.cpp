@@ -15,6 +15,7 @@
 #include "ui/PanelPieces.h"
 #include "ui/Rectangles.h"
 #include "ui/UiSkin.h"
+#include "ui/ViewportClip.h"
 #include "vehicle/G3DModelProject.h"
 
 #include <algorithm>
@@ -256,14 +257,13 @@ void GHomeScreenProjectSelectorWidget::draw(float elapsed) {
                   kColumnBackground);
 
     // The buttons are clipped to the page while they slide.
-    flushBatch();
-    setViewport(innerRect.left, innerRect.top, innerRect.right, innerRect.bottom);
-    for (GIconButtonWidget* button :
-         {&newRaceTrackButton, &newModelButton, &userGuideButton, &websiteButton}) {
-        button->draw(elapsed);
+    {
+        const ViewportClip clip(innerRect);
+        for (GIconButtonWidget* button :
+             {&newRaceTrackButton, &newModelButton, &userGuideButton, &websiteButton}) {
+            button->draw(elapsed);
+        }
     }
-    flushBatch();
-    setFullViewport();
 
     for (int i = 0; i < grid.count(); ++i) {
         if (transitionActive && grid.tiles[i] == transitionProject) {

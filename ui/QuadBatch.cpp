@@ -34,6 +34,10 @@ void setViewport(int left, int top, int right, int bottom) {
     quadBatch().viewport = {left, top, right, bottom};
 }
 
+void setViewport(const ViewportRect& rect) {
+    setViewport(rect.left, rect.top, rect.right, rect.bottom);
+}
+
 void setFullViewport() {
     const ScreenMetrics& metrics = screenMetrics();
     setViewport(0, 0, metrics.logicalWidth(), metrics.logicalHeight());
@@ -54,6 +58,15 @@ void setModelViewMatrix(const Matrix4& matrix) {
 
 void setProjectionMatrix(const Matrix4& matrix) {
     quadBatch().projection = matrix;
+}
+
+bool makeRoom(int vertices, int triangles) {
+    QuadBatch& batch = quadBatch();
+    if (batch.hasRoom(vertices, triangles)) {
+        return true;
+    }
+    flushBatch(true, true);
+    return batch.hasRoom(vertices, triangles);
 }
 
 namespace {
