@@ -1,5 +1,6 @@
 #include "platform/PlatformWindow.h"
 
+#include "platform/GLFunctions.h"
 #include "platform/MessageBox.h"
 
 #include <GL/glew.h>
@@ -102,8 +103,10 @@ bool PlatformWindow::open(const std::string& title, int width, int height, bool 
     }
     // Frames are paced by the frame loop, not by the display.
     SDL_GL_SetSwapInterval(0);
-    glewExperimental = GL_TRUE;
-    glewInit();
+    if (const std::string problem = loadGLFunctions(); !problem.empty()) {
+        showMessageBox(kErrorCaption, problem);
+        return false;
+    }
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::string& script,
-                              double fixedDt) {
+                              double fixedDt, const std::vector<std::string>& environment) {
     const std::filesystem::path scriptFile = folder / "script.txt";
     const std::filesystem::path errorFile = folder / "stderr.txt";
     std::ofstream(scriptFile) << script;
@@ -15,11 +15,13 @@ QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::st
     // sometimes follows a stale entry left by the GL driver and crashes the scan itself (exit
     // 1 with "Tracer caught signal 11"), depending on timing. Leaks are checked in-process by
     // the tests that drive the same screens through AppDriver.
-    const ProgramResult result =
-        runProgram({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1",
-                    QUILLORY_EXECUTABLE, "--base-folder", folder.string(), "--script",
-                    scriptFile.string(), "--fixed-dt", std::to_string(fixedDt)},
-                   errorFile);
+    std::vector<std::string> command = {"/usr/bin/env",
+                                        "ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1"};
+    command.insert(command.end(), environment.begin(), environment.end());
+    command.insert(command.end(),
+                   {QUILLORY_EXECUTABLE, "--base-folder", folder.string(), "--script",
+                    scriptFile.string(), "--fixed-dt", std::to_string(fixedDt)});
+    const ProgramResult result = runProgram(command, errorFile);
     QuilloryRun run{result.started ? result.exitCode : -1, {}};
     std::ostringstream errors;
     errors << std::ifstream(errorFile).rdbuf();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct QuilloryRun {
     int exitCode = -1;
@@ -12,10 +13,11 @@ struct QuilloryRun {
 };
 
 // Writes `script` to a file in `folder` and runs quillory on it with `folder` as the base
-// folder and every frame `fixedDt` seconds long. A run that fails shows its standard error in
-// the test's output.
+// folder and every frame `fixedDt` seconds long; `environment` adds NAME=VALUE settings. A run
+// that fails shows its standard error in the test's output.
 QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::string& script,
-                              double fixedDt = 0.02);
+                              double fixedDt = 0.02,
+                              const std::vector<std::string>& environment = {});
 
 // A screenshot written by a script, decoded top row first.
 DecodedPicture loadScreenshot(const std::filesystem::path& path);
