@@ -1,8 +1,8 @@
 #include "gfx/GLTexture.h"
 
+#include "gfx/BoundTexture.h"
 #include "gfx/PictureFiles.h"
 #include "platform/FileReading.h"
-#include "ui/QuadBatch.h"
 
 #include <GL/glu.h>
 
@@ -126,7 +126,7 @@ private:
 } // namespace
 
 GLTexture::GLTexture() {
-    // Binding is needed to set the filters; the binding the batch relies on is put back after.
+    // Binding is needed to set the filters; the binding the cache relies on is put back after.
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glEnable(GL_TEXTURE_2D);
@@ -138,11 +138,7 @@ GLTexture::GLTexture() {
 }
 
 GLTexture::~GLTexture() {
-    QuadBatch& batch = quadBatch();
-    if (batch.boundTexture == this) {
-        // A later texture at the same address must not pass for the bound one.
-        batch.boundTexture = nullptr;
-    }
+    forgetBoundTexture(this);
     glDeleteTextures(1, &name);
 }
 

@@ -23,12 +23,12 @@ class GLTexture {
 public:
     static constexpr int kThumbnailSide = 512;
 
-    // Generates the GL name and sets its filters; the GL binding and the batch's bound texture
-    // are left as they were. The size reads 1024 x 1024 until the first upload.
+    // Generates the GL name and sets its filters; the GL binding and the bound texture
+    // (BoundTexture.h) are left as they were. The size reads 1024 x 1024 until the first upload.
     GLTexture();
     GLTexture(const GLTexture&) = delete;
     GLTexture& operator=(const GLTexture&) = delete;
-    // Deletes the GL name; the batch forgets the texture if it was the bound one.
+    // Deletes the GL name; the bound-texture cache forgets the texture if it was the bound one.
     ~GLTexture();
 
     // The largest texture side the program uses: the card's limit, at most 8192.
@@ -41,7 +41,7 @@ public:
     // size and the pixel copy is left as it was. A null `data` uploads zeros when converting.
     void upload(int w, int h, int bpp, const std::uint8_t* data, bool alphaOnly, bool convert,
                 bool flipVertical, bool swapRedBlue);
-    // Binds the texture through the batch and builds its mipmaps from `data`, which has the
+    // Binds the texture (BoundTexture.h) and builds its mipmaps from `data`, which has the
     // texture's size and format.
     void uploadPixels(const std::uint8_t* data);
     // Builds the mipmap chain of the bound texture from w x h pixels of `format` (GL_RGBA,

@@ -1,8 +1,7 @@
 #include "gfx/TexturePixels.h"
 
+#include "gfx/BoundTexture.h"
 #include "gfx/PictureFiles.h"
-#include "ui/ImageAtlas.h"
-#include "ui/QuadBatch.h"
 
 #include <GL/glew.h>
 
@@ -22,13 +21,7 @@ bool savePixelCopy(const GLTexture& texture, const std::filesystem::path& path) 
            writePictureFile(path.string(), texture.width, texture.height, texture.pixels.data());
 }
 
-void uploadAtlasPicture(GLTexture& texture, const char* atlasName) {
-    ImageAtlas* atlas = findAtlas(atlasName);
-    if (atlas != nullptr && atlas->bytesPerPixel == 4 && ensureAtlasPixels(*atlas)) {
-        texture.upload(atlas->imageWidth, atlas->imageHeight, 4, atlas->pixels.data(), false, true,
-                       false, false);
-        return;
-    }
+void uploadBlankPaper(GLTexture& texture) {
     adoptPixels(
         texture, kPaperSide, kPaperSide,
         std::vector<std::uint8_t>(static_cast<std::size_t>(kPaperSide) * kPaperSide * 4, 255));

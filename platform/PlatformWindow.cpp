@@ -1,5 +1,6 @@
 #include "platform/PlatformWindow.h"
 
+#include "platform/GLFunctions.h"
 #include "platform/MessageBox.h"
 
 #include <GL/glew.h>
@@ -141,8 +142,10 @@ bool PlatformWindow::open(const std::string& title, int width, int height, Windo
     if (mode != WindowMode::Hidden) {
         SDL_ShowWindow(created);
     }
-    glewExperimental = GL_TRUE;
-    glewInit();
+    if (const std::string problem = loadGLFunctions(); !problem.empty()) {
+        showMessageBox(kErrorCaption, problem);
+        return false;
+    }
     return true;
 }
 

@@ -36,8 +36,9 @@ public:
     ~PlatformWindow();
 
     // Creates the window with a double-buffered compatibility GL context (32-bit colour,
-    // depth of at least 16 bits) and initialises GLEW. GL failures are shown in a message box
-    // with the caption "ERROR"; returns false when there is no usable window or context.
+    // depth of at least 16 bits) and loads the GL functions beyond 1.1 (GLFunctions.h). GL
+    // failures are shown in a message box with the caption "ERROR"; returns false when there
+    // is no usable window or context, or GLEW cannot start, or a required function is missing.
     bool open(const std::string& title, int width, int height, WindowMode mode);
     // Delivers every event waiting in the queue; returns at once when there is none.
     void pumpEvents(WindowEvents& events);

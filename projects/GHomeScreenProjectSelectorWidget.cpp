@@ -11,6 +11,7 @@
 #include "ui/PointerModel.h"
 #include "ui/Rectangles.h"
 #include "ui/UiSkin.h"
+#include "ui/ViewportClip.h"
 
 #include <algorithm>
 
@@ -213,14 +214,13 @@ void GHomeScreenProjectSelectorWidget::draw(float elapsed) {
                   kColumnBackground);
 
     // The buttons are clipped to the page while they slide.
-    flushBatch();
-    setViewport(innerRect.left, innerRect.top, innerRect.right, innerRect.bottom);
-    for (GIconButtonWidget* button :
-         {&newRaceTrackButton, &newModelButton, &userGuideButton, &websiteButton}) {
-        button->draw(elapsed);
+    {
+        const ViewportClip clip(innerRect);
+        for (GIconButtonWidget* button :
+             {&newRaceTrackButton, &newModelButton, &userGuideButton, &websiteButton}) {
+            button->draw(elapsed);
+        }
     }
-    flushBatch();
-    setFullViewport();
 
     for (int i = 0; i < grid.count(); ++i) {
         if (transitionActive && grid.tiles[i] == transitionProject) {

@@ -66,7 +66,7 @@ protected:
 
 } // namespace
 
-TEST_F(GLTextureTest, ConstructionAndDestructionKeepTheBatchBindingTrue) {
+TEST_F(GLTextureTest, ConstructionAndDestructionKeepTheBoundTextureTrue) {
     GLTexture bound;
     EXPECT_EQ(bound.width, 1024);
     EXPECT_EQ(bound.height, 1024);
@@ -74,7 +74,7 @@ TEST_F(GLTextureTest, ConstructionAndDestructionKeepTheBatchBindingTrue) {
     EXPECT_FALSE(bound.alphaOnly);
     const Bytes white(4, 255);
     bound.upload(1, 1, 4, white.data(), false, true, false, false);
-    ASSERT_EQ(quadBatch().boundTexture, &bound);
+    ASSERT_EQ(boundTexture(), &bound);
 
     GLTexture other;
     EXPECT_NE(other.name, 0u);
@@ -86,9 +86,9 @@ TEST_F(GLTextureTest, ConstructionAndDestructionKeepTheBatchBindingTrue) {
     {
         GLTexture shortLived;
         shortLived.upload(1, 1, 4, white.data(), false, true, false, false);
-        ASSERT_EQ(quadBatch().boundTexture, &shortLived);
+        ASSERT_EQ(boundTexture(), &shortLived);
     }
-    EXPECT_EQ(quadBatch().boundTexture, nullptr);
+    EXPECT_EQ(boundTexture(), nullptr);
 }
 
 TEST_F(GLTextureTest, FlippedUploadSitsUpsideDownInThePaddedTopLeft) {

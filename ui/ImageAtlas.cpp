@@ -1,5 +1,6 @@
 #include "ui/ImageAtlas.h"
 
+#include "gfx/TexturePixels.h"
 #include "platform/BaseFolder.h"
 #include "ui/AssetReport.h"
 #include "ui/RawImageCache.h"
@@ -115,6 +116,16 @@ bool ensureAtlasPixels(ImageAtlas& atlas) {
     }
     atlas.pixels = std::move(picture.pixels);
     return true;
+}
+
+void uploadAtlasPicture(GLTexture& texture, const char* atlasName) {
+    ImageAtlas* atlas = findAtlas(atlasName);
+    if (atlas != nullptr && atlas->bytesPerPixel == 4 && ensureAtlasPixels(*atlas)) {
+        texture.upload(atlas->imageWidth, atlas->imageHeight, 4, atlas->pixels.data(), false, true,
+                       false, false);
+        return;
+    }
+    uploadBlankPaper(texture);
 }
 
 bool loadAtlas(const std::string& prefix, ImageAtlas& atlas) {

@@ -62,6 +62,9 @@ ImageAtlas* findAtlas(const std::string& name);
 bool ensureAtlasPixels(ImageAtlas& atlas);
 // Drops the memory copy of the picture; the texture keeps showing it.
 void releaseAtlasPixels(ImageAtlas& atlas);
+// Makes the whole picture of an atlas the texture's picture and uploads it; a blank white page
+// when the atlas picture is missing, so a new project always has paper.
+void uploadAtlasPicture(GLTexture& texture, const char* atlasName);
 // The named icon of an atlas, or null; a name the atlas's list lacks is reported once.
 GIcon* findIcon(const std::string& atlasName, const std::string& iconName);
 // The names asked for and not found, as "atlas/icon".

@@ -10,6 +10,7 @@
 #include "projects/ProjectFolderName.h"
 #include "projects/ProjectStream.h"
 #include "projects/TextureRecord.h"
+#include "ui/ImageAtlas.h"
 
 #include <algorithm>
 #include <cstdlib>
