@@ -13,6 +13,7 @@
 // pictures and data of the vehicles it uses; reading one makes new vehicle folders.
 
 #include "gfx/GLTexture.h"
+#include "gfx/PictureProblem.h"
 #include "projects/GProject.h"
 #include "race/VehicleState.h"
 #include "track/Building.h"
@@ -63,10 +64,13 @@ public:
     // After painting on the card: reads the picture back, then rewrites the picture, the
     // thumbnail and both files.
     bool refreshFromPicture();
-    // Reads metaData.mdt (fromMetaData) or a picture chosen by the user: a packed track picture
-    // is unpacked, any other picture becomes the track picture. False when nothing was loaded;
-    // a file that fails any check changes nothing.
+    // Reads metaData.mdt (fromMetaData) or a picture chosen by the user (loadPictureFile).
+    // False when nothing was loaded; a file that fails any check changes nothing.
     bool loadStream(const std::filesystem::path& path, bool fromMetaData);
+    // Reads a picture chosen by the user: a packed track picture is unpacked, any other picture
+    // becomes the track picture. Returns why nothing was loaded (the track is then unchanged),
+    // or PictureProblem::None.
+    PictureProblem loadPictureFile(const std::filesystem::path& path);
     // Reads a metaData.mdt stream (the track body and the picture's size); on failure nothing
     // changes.
     bool readMetaData(ProjectStream& stream);
@@ -123,5 +127,7 @@ private:
     // Gives each packed vehicle a new folder and identity, then takes the track itself; false,
     // with every folder it made removed again, when a vehicle cannot be written.
     bool unpack(PackedTrack& contents);
-    bool placePicture(const DecodedPicture& decoded);
+    // Centres the picture on a transparent power-of-two square that becomes the track picture;
+    // false (and nothing changed) when no texture could hold it.
+    bool placePicture(DecodedPicture&& decoded);
 };
