@@ -11,7 +11,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -20,7 +20,7 @@ int jpegSideLimitValue = 8192;
 PngCompressor pngCompressor = PngCompressor::Libdeflate;
 
 // libdeflate's fastest level: on camera photos it already compresses as well as LodePNG's own
-// compressor, at a fraction of the time.
+// encoder, at a fraction of the time.
 constexpr int kDeflateLevel = 1;
 // Ancillary chunks (text, colour profiles, Exif) that the decoder keeps in memory while it
 // reads: far more than any picture needs, far less than a hostile file could ask for.
@@ -250,19 +250,96 @@ bool isPictureExtension(const std::string& extension) {
     return isJpegExtension(extension) || extension == "png" || extension == "PNG";
 }
 
-// libdeflate as LodePNG's zlib compressor. LodePNG frees the output with free().
-unsigned deflateWithLibdeflate(unsigned char** out, std::size_t* outSize, const unsigned char* in,
-                               std::size_t inSize, const LodePNGCompressSettings*) {
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(kDeflateLevel);
-    if (compressor == nullptr) {
-        return 1;
+void putBigEndian(std::uint8_t* at, std::uint32_t value) {
+    at[0] = static_cast<std::uint8_t>(value >> 24);
+    at[1] = static_cast<std::uint8_t>(value >> 16);
+    at[2] = static_cast<std::uint8_t>(value >> 8);
+    at[3] = static_cast<std::uint8_t>(value);
+}
+
+// Fills in the length and checksum of the chunk at `chunk`, whose type and `dataBytes` bytes of
+// data are already there.
+void closeChunk(std::uint8_t* chunk, std::size_t dataBytes) {
+    putBigEndian(chunk, static_cast<std::uint32_t>(dataBytes));
+    putBigEndian(chunk + 8 + dataBytes,
+                 libdeflate_crc32(0, chunk + 4, 4 + dataBytes)); // over the type and data
+}
+
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* compressor) const {
+        libdeflate_free_compressor(compressor);
     }
-    // Room for the worst case costs address space only: pages are taken as they are written.
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, inSize);
-    *out = static_cast<unsigned char*>(std::malloc(bound));
-    *outSize = *out != nullptr ? libdeflate_zlib_compress(compressor, in, inSize, *out, bound) : 0;
-    libdeflate_free_compressor(compressor);
-    return *outSize == 0 ? 1 : 0;
+};
+
+// The program's PNG writer: 8-bit RGBA, every row filtered against the one above, the whole
+// picture compressed by libdeflate straight into the file's buffer. On photos and drawings
+// alike the "up" filter compresses about as well as trying every filter per row, at a fraction
+// of the time. The file is built in one buffer whose unwritten room costs address space only,
+// so writing holds the picture, its filtered rows and the compressed bytes, and nothing more.
+bool writePngWithLibdeflate(const std::string& path, const std::uint8_t* pixels, int width,
+                            int height) {
+    constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    constexpr std::size_t kHeaderChunk = 8;               // after the signature
+    constexpr std::size_t kDataChunk = kHeaderChunk + 25; // length, type, 13 bytes, checksum
+    constexpr std::size_t kDataStart = kDataChunk + 8;    // the compressed rows
+    constexpr std::size_t kChunkOverhead = 12;            // length, type and checksum
+    constexpr std::uint8_t kUpFilter = 2;
+    constexpr std::size_t kMaxChunkData = 0x7FFFFFFF;
+
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t filteredBytes = (rowBytes + 1) * static_cast<std::size_t>(height);
+    auto filtered = std::make_unique_for_overwrite<std::uint8_t[]>(filteredBytes);
+    for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row) {
+        std::uint8_t* out = filtered.get() + row * (rowBytes + 1);
+        const std::uint8_t* in = pixels + row * rowBytes;
+        out[0] = kUpFilter;
+        if (row == 0) {
+            std::memcpy(out + 1, in, rowBytes);
+            continue;
+        }
+        const std::uint8_t* above = in - rowBytes;
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            out[1 + i] = static_cast<std::uint8_t>(in[i] - above[i]);
+        }
+    }
+
+    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(kDeflateLevel));
+    if (compressor == nullptr) {
+        return false;
+    }
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filteredBytes);
+    if (bound > kMaxChunkData) {
+        return false;
+    }
+    auto file =
+        std::make_unique_for_overwrite<std::uint8_t[]>(kDataStart + bound + 4 + kChunkOverhead);
+    std::uint8_t* bytes = file.get();
+    std::memcpy(bytes, kSignature, sizeof kSignature);
+
+    std::uint8_t* header = bytes + kHeaderChunk;
+    std::memcpy(header + 4, "IHDR", 4);
+    putBigEndian(header + 8, static_cast<std::uint32_t>(width));
+    putBigEndian(header + 12, static_cast<std::uint32_t>(height));
+    const std::uint8_t format[5] = {8, 6, 0, 0, 0}; // 8 bits, RGBA, deflate, filters, no interlace
+    std::memcpy(header + 16, format, sizeof format);
+    closeChunk(header, 13);
+
+    std::uint8_t* data = bytes + kDataChunk;
+    std::memcpy(data + 4, "IDAT", 4);
+    const std::size_t compressed = libdeflate_zlib_compress(
+        compressor.get(), filtered.get(), filteredBytes, bytes + kDataStart, bound);
+    filtered.reset();
+    if (compressed == 0) {
+        return false;
+    }
+    closeChunk(data, compressed);
+
+    std::uint8_t* end = data + kChunkOverhead + compressed;
+    std::memcpy(end + 4, "IEND", 4);
+    closeChunk(end, 0);
+    const std::size_t size = static_cast<std::size_t>(end + kChunkOverhead - bytes);
+    return writeFileAtomically(path, std::span<const std::uint8_t>(bytes, size));
 }
 
 } // namespace
@@ -358,21 +435,13 @@ bool savePng(const std::string& path, const std::uint8_t* pixels, int width, int
     if (pixels == nullptr || width <= 0 || height <= 0) {
         return false;
     }
-    lodepng::State state;
     if (pngCompressor == PngCompressor::Libdeflate) {
-        // Always 8-bit RGBA, every row filtered against the one above: looking for a smaller
-        // colour type or trying each filter per row would take longer than the compression.
-        state.encoder.auto_convert = 0;
-        state.encoder.filter_strategy = LFS_TWO;
-        state.encoder.zlibsettings.custom_zlib = deflateWithLibdeflate;
+        return writePngWithLibdeflate(path, pixels, width, height);
     }
-    unsigned char* encoded = nullptr;
-    std::size_t size = 0;
-    const unsigned code = lodepng_encode(&encoded, &size, pixels, static_cast<unsigned>(width),
-                                         static_cast<unsigned>(height), &state);
-    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(encoded, &std::free);
-    return code == 0 && encoded != nullptr &&
-           writeFileAtomically(path, std::span<const std::uint8_t>(encoded, size));
+    std::vector<std::uint8_t> encoded;
+    return lodepng::encode(encoded, pixels, static_cast<unsigned>(width),
+                           static_cast<unsigned>(height), LCT_RGBA, 8) == 0 &&
+           writeFileAtomically(path, encoded);
 }
 
 bool writePictureFile(const std::string& path, int width, int height, const std::uint8_t* pixels) {

@@ -14,7 +14,7 @@
 // buffer of its pixels. A JPEG photo larger than the card can hold is decoded at a half, a
 // quarter or an eighth of its size instead, so that a child's camera picture still loads.
 //
-// PNG files are read with libspng and written by LodePNG with libdeflate as its compressor.
+// PNG files are read with libspng and written with libdeflate as the compressor.
 
 #include "gfx/PictureProblem.h"
 
@@ -74,7 +74,7 @@ DecodeResult decodePngBytes(std::span<const std::uint8_t> bytes, bool padToPower
                             bool flipRows, const std::string& name);
 
 // How the program's PNG files are compressed. The program always uses libdeflate; LodePNG's
-// own compressor (what the program used before, several times slower) stays so that the
+// own encoder (what the program used before, several times slower) stays so that the
 // benchmarks can measure the two side by side.
 enum class PngCompressor { Libdeflate, LodePng };
 void setPngCompressor(PngCompressor compressor);

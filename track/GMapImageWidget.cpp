@@ -135,6 +135,7 @@ bool GMapImageWidget::importPicture(const std::optional<std::string>& path) {
     track.saveThumbnail();
     track.savePicture();
     track.save();
+    track.uploadPicture();
     currentCursor = &uiSkin().cursorArrow;
     return path.has_value();
 }

@@ -268,7 +268,9 @@ bool GMapProject::loadStream(const std::filesystem::path& path, bool fromMetaDat
         ProjectStream stream;
         return stream.readFile(path) && readMetaData(stream);
     }
-    return loadPictureFile(path) == PictureProblem::None;
+    const bool loaded = loadPictureFile(path) == PictureProblem::None;
+    uploadPicture();
+    return loaded;
 }
 
 PictureProblem GMapProject::loadPictureFile(const std::filesystem::path& path) {
@@ -311,7 +313,7 @@ bool GMapProject::placePicture(DecodedPicture&& decoded) {
         return false;
     }
     adoptPixels(picture, side, side, std::move(square));
-    picture.uploadPixels(picture.pixels.data());
+    pictureUploadPending = true;
     for (GHeightGrid* grid : {&heightsSingle, &heightsRepeating}) {
         grid->sourceRect[0] = 0;
         grid->sourceRect[1] = 0;
@@ -323,6 +325,13 @@ bool GMapProject::placePicture(DecodedPicture&& decoded) {
     recomputeLandscapeTexCoords();
     pictureLoaded = true;
     return true;
+}
+
+void GMapProject::uploadPicture() {
+    if (pictureUploadPending) {
+        picture.uploadPixels(picture.pixels.data());
+        pictureUploadPending = false;
+    }
 }
 
 std::vector<G3DModelProject*> GMapProject::vehiclesUsed() const {

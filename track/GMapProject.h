@@ -69,8 +69,12 @@ public:
     bool loadStream(const std::filesystem::path& path, bool fromMetaData);
     // Reads a picture chosen by the user: a packed track picture is unpacked, any other picture
     // becomes the track picture. Returns why nothing was loaded (the track is then unchanged),
-    // or PictureProblem::None.
+    // or PictureProblem::None. A plain picture's pixels are in place but wait for
+    // uploadPicture(), so that a caller can write the picture's files first: the card's copy of
+    // a large picture and the PNG writer's buffers are then never held at once.
     PictureProblem loadPictureFile(const std::filesystem::path& path);
+    // Gives a picture placed by loadPictureFile to the card; nothing when none waits.
+    void uploadPicture();
     // Reads a metaData.mdt stream (the track body and the picture's size); on failure nothing
     // changes.
     bool readMetaData(ProjectStream& stream);
@@ -112,6 +116,7 @@ public:
     bool hasRecord = false;                           // a best lap time exists
     float recordLapTime = 0.0f;                       // best lap, seconds
     bool pictureLoaded = false;                       // `picture` holds the full picture
+    bool pictureUploadPending = false;                // its pixels are not on the card yet
     float buildingMinHeight = -0.1f;                  // limits of building editing
     float buildingMaxHeight = 0.6f;
     float buildingMinScale = 0.03f;
