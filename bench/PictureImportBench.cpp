@@ -7,10 +7,11 @@
 //   - Decompression bombs: a PNG of 8192 x 8192 pixels of one colour (8 and 16 bits a channel,
 //     a few hundred kilobytes), which sits at the limit and is accepted, and one of
 //     16384 x 4096, which is refused.
-// Every case reports peak_MB, the most resident memory the import added to the process, and
-// peak_per_rgba, that peak over the RGBA size of the track's new picture (64 MiB for the
-// photo, 256 MiB for the accepted bombs). The software renderer keeps its own copy of every
-// texture with its mipmaps (4/3 of the picture) in the process, so it is counted here too.
+// Every case reports process_cpu_ms, the CPU the import took on all threads (the software
+// renderer works on threads of its own), peak_MB, the most resident memory the import added
+// to the process, and peak_per_rgba, that peak over the RGBA size of the track's new picture (64
+// MiB for the photo, 256 MiB for the accepted bombs). The software renderer keeps its own copy of
+// every texture with its mipmaps (4/3 of the picture) in the process, so it is counted here too.
 
 #include "app/GApplication.h"
 #include "gfx/PictureFiles.h"
@@ -21,6 +22,7 @@
 #include "support/BenchWindow.h"
 #include "support/PeakMemory.h"
 #include "support/PhotoFiles.h"
+#include "support/ProcessCpuTime.h"
 #include "track/GMapProject.h"
 
 #include <GL/glew.h>
@@ -101,6 +103,7 @@ void importBenchmark(benchmark::State& state, const std::string& picture, bool a
     }
     GMapImageWidget& page = app->trackEditor.picturePage;
     std::size_t peak = 0;
+    double cpuSeconds = 0.0;
     std::uintmax_t pictureFileBytes = 0;
     double pictureRgbaBytes = 0.0;
     for (auto _ : state) {
@@ -116,12 +119,14 @@ void importBenchmark(benchmark::State& state, const std::string& picture, bool a
             state.SkipWithError("the kernel does not let the peak of resident memory be reset");
             break;
         }
+        const double cpuStart = processCpuSeconds();
         state.ResumeTiming();
 
         const bool loaded = page.importPicture(picture);
         glFinish();
 
         state.PauseTiming();
+        cpuSeconds += processCpuSeconds() - cpuStart;
         peak = std::max(peak, memory.addedBytes());
         if (loaded != accepted) {
             state.SkipWithError(accepted ? "the picture was refused" : "the picture was accepted");
@@ -137,6 +142,9 @@ void importBenchmark(benchmark::State& state, const std::string& picture, bool a
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / kMegabyte;
+    state.counters["process_cpu_ms"] =
+        1000.0 * cpuSeconds /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     if (accepted) {
         state.counters["peak_per_rgba"] = static_cast<double>(peak) / pictureRgbaBytes;
         state.counters["picture_MB"] = static_cast<double>(pictureFileBytes) / 1e6;
