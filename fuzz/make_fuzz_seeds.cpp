@@ -83,6 +83,14 @@ void pictureSeeds(const std::filesystem::path& folder) {
     writeSeed(folder, "palette.png", 0, palette);
     writeSeed(folder, "colour.jpg", 1, jpeg(pixels, 17, 9, TJPF_RGBA, TJSAMP_420));
     writeSeed(folder, "grey.jpg", 1, jpeg(pixels, 17, 9, TJPF_RGBA, TJSAMP_GRAY));
+    // The picture pages' decoder, with the texture laid out from what it gives.
+    lodepng::State interlaced;
+    interlaced.info_png.interlace_method = 1;
+    std::vector<std::uint8_t> interlacedPng;
+    lodepng::encode(interlacedPng, pixels, 17, 9, interlaced);
+    writeSeed(folder, "page-interlaced.png", 8, interlacedPng);
+    writeSeed(folder, "page-palette.png", 8, palette);
+    writeSeed(folder, "page-grey.jpg", 9, jpeg(pixels, 17, 9, TJPF_RGBA, TJSAMP_GRAY));
 }
 
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {

@@ -32,6 +32,13 @@ bool savePixelCopy(const GLTexture& texture, const std::filesystem::path& path);
 void uploadBlankPaper(GLTexture& texture);
 // An 8-bit picture's grey as RGBA, opaque.
 std::vector<std::uint8_t> greyToRgba(const DecodedPicture& picture);
+// Turns a decoded picture (rows bottom-up, 4 or 1 bytes per pixel) into the RGBA pixels of a
+// textureWidth x textureHeight texture, top row first, with the picture's top-left corner at
+// (left, top) and transparent black around it. The work is done in the picture's own buffer,
+// which needs no second full-size buffer when its capacity holds the texture (decodePicture
+// reserves it). Empty when the picture does not fit at that place.
+std::vector<std::uint8_t> layOutAsTexture(DecodedPicture&& picture, int textureWidth,
+                                          int textureHeight, int left, int top);
 // Makes `pixels` (width x height RGBA, top row first) the texture's pixel copy and size without
 // giving it to the card.
 void adoptPixels(GLTexture& texture, int width, int height, std::vector<std::uint8_t> pixels);
