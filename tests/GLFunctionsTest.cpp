@@ -100,9 +100,12 @@ TEST(GLFunctions, TheTestDriverHasEverythingTheProgramCanUse) {
 TEST(GLFunctions, ADriverWithoutFramebufferObjectsStillStartsTheProgram) {
     TempFolder base;
     linkRuntimeIcons(base.path());
-    const QuilloryRun run = runQuilloryScript(
-        base.path(), "wait 2\n", 0.02,
-        {"MESA_GL_VERSION_OVERRIDE=2.1", "MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object"});
+    QuilloryLaunch launch;
+    launch.baseFolder = base.path();
+    launch.environment = {"XDG_CONFIG_HOME=" + (base.path() / "config").string(),
+                          "MESA_GL_VERSION_OVERRIDE=2.1",
+                          "MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object"};
+    const QuilloryRun run = runQuilloryScript(base.path(), "wait 2\n", launch);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
 }
