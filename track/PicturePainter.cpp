@@ -1,6 +1,6 @@
 #include "track/PicturePainter.h"
 
-#include "platform/FramebufferQuery.h"
+#include "platform/GLFunctions.h"
 #include "track/GMapProject.h"
 #include "ui/Drawing.h"
 #include "ui/QuadBatch.h"
@@ -14,7 +14,7 @@ constexpr float kTexturePeriod = 512.0f;
 } // namespace
 
 PicturePainter::PicturePainter() {
-    if (framebufferObjectsUsable()) {
+    if (hasFramebufferObjects()) {
         glGenFramebuffers(1, &framebuffer);
     }
 }

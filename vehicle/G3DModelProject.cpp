@@ -10,6 +10,7 @@
 #include "projects/ProjectFolderName.h"
 #include "projects/ProjectStream.h"
 #include "projects/TextureRecord.h"
+#include "ui/ImageAtlas.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -305,7 +306,7 @@ bool G3DModelProject::loadTemplate(int index) {
     if (index < 0 || index > 1) {
         return false;
     }
-    const std::filesystem::path folder = baseFolder() / "Projects" / kTemplateFolders[index];
+    const std::filesystem::path folder = dataFolder() / "Projects" / kTemplateFolders[index];
     if (!loadFromFile(folder / kMetaDataFile, FileMode::metaDataFile) ||
         !picture.loadFromFile((folder / kPictureFile).string())) {
         return false;

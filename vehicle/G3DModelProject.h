@@ -97,7 +97,8 @@ public:
     // them): its body and its drawing, without changing the project or the graphics card.
     bool parseProjectPicture(const DecodedPicture& file, VehicleBody& body,
                              TextureRecord& drawing) const;
-    // Loads a shipped template's model and drawing into this project and saves its files.
+    // Loads a shipped template's model and drawing (from the sample projects of the data
+    // folder, which a child cannot throw away) into this project and saves its files.
     bool loadTemplate(int index);
 
     // Over the first vertexCount vertices; an empty model gives min 10000 and max -10000.
