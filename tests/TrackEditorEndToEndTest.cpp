@@ -46,22 +46,6 @@ std::string shot(const fs::path& path) {
     return "screenshot " + path.string() + "\n";
 }
 
-// How many logical pixels of the rectangle differ clearly between two screenshots.
-int changedPixels(const DecodedPicture& a, const DecodedPicture& b, int left, int top, int right,
-                  int bottom) {
-    int changed = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            const ScreenshotPixel p = logicalPixel(a, x, y);
-            const ScreenshotPixel q = logicalPixel(b, x, y);
-            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) {
-                ++changed;
-            }
-        }
-    }
-    return changed;
-}
-
 bool near(const ScreenshotPixel& p, int r, int g, int b, int tolerance) {
     return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
            std::abs(p.b - b) <= tolerance;
