@@ -17,12 +17,13 @@ void GTextureProject::openExisting(const std::string& folderName) {
         adoptPixels(picture, 1, 1, std::vector<std::uint8_t>(4, 0));
     }
     pictureLoaded = false;
+    pictureReadable = false;
 }
 
-void GTextureProject::ensurePictureLoaded() {
-    if (pictureLoaded) {
-        return;
+bool GTextureProject::ensurePictureLoaded() {
+    if (!pictureLoaded) {
+        pictureReadable = picture.loadFromFile(fileInFolder("landscape.png").string());
+        pictureLoaded = true;
     }
-    picture.loadFromFile(fileInFolder("landscape.png").string());
-    pictureLoaded = true;
+    return pictureReadable;
 }

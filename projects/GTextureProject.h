@@ -17,9 +17,11 @@ public:
     // Loads the thumbnail and the picture's size; the picture waits for ensurePictureLoaded().
     // Without a readable metaData.mdt the picture's size is 1 x 1 until it is loaded.
     void openExisting(const std::string& folderName);
-    void ensurePictureLoaded();
+    // Loads landscape.png the first time; false when it could not be read (then and later).
+    bool ensurePictureLoaded();
 
-    GLTexture picture;          // the full-size picture
-    GLTexture thumbnail;        // 512 x 512
-    bool pictureLoaded = false; // `picture` holds its pixels
+    GLTexture picture;            // the full-size picture
+    GLTexture thumbnail;          // 512 x 512
+    bool pictureLoaded = false;   // landscape.png has been tried
+    bool pictureReadable = false; // ... and `picture` holds its pixels
 };

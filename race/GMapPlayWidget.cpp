@@ -38,6 +38,9 @@ constexpr int kBarsRightGap = 90;
 // least this long and this far right of the labels.
 constexpr int kTabBarClearance = 12;
 constexpr int kMinBarWidth = 120;
+// Where the tab bar leaves a player no such room (the right-hand player's view ends over the
+// bar), that player's labels and bars stand this far up, inside the bottom of its own view.
+constexpr int kInsideViewRaise = 56;
 constexpr int kLabelBarGap = 8;
 constexpr int kBarHeight = 4;
 constexpr int kCurrentBarTop = 12;
@@ -318,10 +321,14 @@ void GMapPlayWidget::collectRaceTexts(RaceTexts& texts) const {
 GMapPlayWidget::LapDisplay GMapPlayWidget::lapRoomOf(int player) const {
     const ViewportRect& view = viewOf(player);
     const int left = std::max(view.left, host->homeButtonArea().right);
-    const int barsEnd =
-        std::min(view.right - kBarsRightGap, editor->tabBar.left - kTabBarClearance);
+    int barsEnd = std::min(view.right - kBarsRightGap, editor->tabBar.left - kTabBarClearance);
     LapDisplay display;
+    display.top = view.bottom;
     display.labelsRight = left + kLabelsRight;
+    if (barsEnd - (display.labelsRight + kLabelBarGap) < kMinBarWidth) {
+        display.top = view.bottom - kInsideViewRaise;
+        barsEnd = view.right - kBarsRightGap;
+    }
     display.barsLeft = std::max(display.labelsRight + kLabelBarGap,
                                 std::min(left + kBarsLeft, barsEnd - kMinBarWidth));
     display.barsRight = std::max(display.barsLeft, barsEnd);
@@ -345,8 +352,9 @@ void GMapPlayWidget::drawLapLabels() const {
     const int players = twoPlayers() ? 2 : 1;
     for (int player = 0; player < players; ++player) {
         const VehicleState& vehicle = track->vehicleStates[static_cast<std::size_t>(player)];
-        const int right = lapDisplayOf(player).labelsRight;
-        int y = viewA.bottom + kLabelsTop;
+        const LapDisplay display = lapDisplayOf(player);
+        const int right = display.labelsRight;
+        int y = display.top + kLabelsTop;
         const auto label = [&](const GIcon* icon) {
             if (icon != nullptr) {
                 drawIconFaded(icon, right - icon->width(), y, kLabelTransparency);
@@ -369,7 +377,7 @@ void GMapPlayWidget::drawLapBars() {
         const VehicleState& vehicle = track->vehicleStates[static_cast<std::size_t>(player)];
         const LapDisplay display = lapDisplayOf(player);
         GProgressBarWidget* bars = &lapBars[static_cast<std::size_t>(3 * player)];
-        int top = viewA.bottom + kCurrentBarTop;
+        int top = display.top + kCurrentBarTop;
         const auto bar = [&](GProgressBarWidget& widget, float seconds) {
             widget.progress = seconds;
             widget.layout(display.barsLeft, top, display.barsRight, top + kBarHeight);

@@ -84,8 +84,10 @@ public:
     void collectRaceTexts(RaceTexts& texts) const;
 
     // Where one player's lap labels and bars lie below the views, clear of the home button
-    // and the editor's tab bar.
+    // and the editor's tab bar, or inside the bottom of the view where the tab bar leaves no
+    // room below it.
     struct LapDisplay {
+        int top = 0;         // the rows start below this line
         int labelsRight = 0; // the labels' right edge
         int barsLeft = 0;
         int barsRight = 0;

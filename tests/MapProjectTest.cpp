@@ -626,6 +626,7 @@ TEST_F(MapProjectTest, RefreshTakesThePictureBackFromTheCard) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, painted.data());
     ASSERT_TRUE(track.refreshFromPicture());
     EXPECT_EQ(track.picture.pixels, painted);
+    ASSERT_TRUE(track.savePictures());
     const DecodeResult saved =
         decodePng((base.projects() / kTrackFolder / "landscape.png").string(), false, false);
     ASSERT_TRUE(saved.picture);

@@ -29,7 +29,7 @@ namespace {
 // editor's race tab, and the middle of the picture page's 3D view.
 constexpr const char* kNewTrack = "102 117";
 constexpr const char* kLoadPicture = "818 420";
-constexpr const char* kRaceTab = "913 507";
+constexpr const char* kRaceTab = "855 507";
 constexpr int kPictureViewX = 355, kPictureViewY = 270;
 // The home button, the flight back to the home screen with a few frames to spare, and the
 // middle of the home screen's only tile when there is one project.
@@ -44,22 +44,6 @@ constexpr const char* kCountdown = "wait 62\n";
 
 std::string shot(const fs::path& path) {
     return "screenshot " + path.string() + "\n";
-}
-
-// How many logical pixels of the rectangle differ clearly between two screenshots.
-int changedPixels(const DecodedPicture& a, const DecodedPicture& b, int left, int top, int right,
-                  int bottom) {
-    int changed = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            const ScreenshotPixel p = logicalPixel(a, x, y);
-            const ScreenshotPixel q = logicalPixel(b, x, y);
-            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) {
-                ++changed;
-            }
-        }
-    }
-    return changed;
 }
 
 bool near(const ScreenshotPixel& p, int r, int g, int b, int tolerance) {

@@ -6,12 +6,12 @@
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "race/RaceCountdown.h"
-#include "support/AppDriver.h"
 #include "support/GLTestContext.h"
 #include "support/PictureFixtures.h"
 #include "support/ProjectFixtures.h"
 #include "support/Screenshot.h"
 #include "support/TestAtlas.h"
+#include "support/TrackEditorDriver.h"
 #include "track/GMapEditorWidget.h"
 #include "track/GMapProject.h"
 #include "vehicle/G3DModelProject.h"
@@ -39,28 +39,12 @@ struct Placed {
     float x, z;
 };
 
-class TrackEditorTest : public ::testing::Test, public AppDriver {
+class TrackEditorTest : public ::testing::Test, public TrackEditorDriver {
 protected:
-    // A new track, flown into its editor in one long frame (the home screen's tests follow
-    // the flight frame by frame).
-    void openNewTrack() {
-        start();
-        app->createProject(NewProject::raceTrack);
-        frames(1, kFlightSeconds);
-        ASSERT_EQ(app->currentScreen, &editor());
-    }
-    GMapEditorWidget& editor() { return app->trackEditor; }
-    GMapProject& track() { return *editor().project; }
+    void openNewTrack() { ASSERT_TRUE(TrackEditorDriver::openNewTrack()); }
     GMapPlayWidget& race() { return editor().racePage; }
     VehicleState& vehicle(int player) { return track().vehicleStates[player]; }
 
-    void pressTab(int tab) {
-        const ViewportRect r = editor().tabBar.itemRect(tab);
-        click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-    // A camera flight lasts 0.6 seconds: one frame of that length ends it.
-    static constexpr float kFlightSeconds = 0.6f;
-    void finishFlight() { frames(1, kFlightSeconds); }
     void enterRace() {
         pressTab(Tab::raceTab);
         finishFlight();
@@ -144,8 +128,9 @@ TEST_F(TrackEditorTest, TheTabOnShowAndTheTabsStillToComeChangeNothing) {
     GMapEditorWidget& e = editor();
     EXPECT_EQ(e.currentPage, &e.picturePage);
     const std::vector<int> marksAtStart = e.tabBar.marks;
-    EXPECT_EQ(marksAtStart, (std::vector<int>{1, 2, 2, 2, 0}));
-    for (const int tab : {Tab::pictureTab, Tab::heightTab, Tab::buildingTab, Tab::roadTab}) {
+    EXPECT_EQ(marksAtStart, (std::vector<int>{1, 0, 2, 0, 0, 2, 0, 2}));
+    for (const int tab :
+         {Tab::pictureTab, Tab::buildingTab, Tab::vehicleTab, Tab::competitionTab}) {
         SCOPED_TRACE(tab);
         pressTab(tab);
         EXPECT_EQ(e.currentPage, &e.picturePage);
@@ -319,6 +304,9 @@ TEST_F(TrackEditorTest, BothPlayersLapBarsShowTheSameTimeAtTheSameLength) {
         EXPECT_GT(a.filledRight() - a.left, 20);
         EXPECT_EQ(a.filledRight() - a.left, b.filledRight() - b.left);
         EXPECT_EQ(a.right - a.left, b.right - b.left);
+        // The tab bar covers the strip below the right-hand view: B's bars stand clear of it.
+        const GThumbnailBarWidget& tabs = editor().tabBar;
+        EXPECT_TRUE(b.bottom <= tabs.top || b.right <= tabs.left) << b.top << " " << b.right;
     }
 }
 
@@ -545,24 +533,14 @@ TEST_F(TrackEditorTest, SavesThatFailAfterGesturesAreToldOnceAndLeaveTheOldFileW
         const GIconButtonWidget& button = page.tileToggle;
         click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
     };
-    const auto messagesWhile = [](const std::function<void()>& gestures) {
-        setMessageBoxesToStandardError(true);
-        testing::internal::CaptureStderr();
-        gestures();
-        const std::string messages = testing::internal::GetCapturedStderr();
-        setMessageBoxesToStandardError(false);
-        std::size_t count = 0;
-        for (std::size_t at = messages.find("could not be saved"); at != std::string::npos;
-             at = messages.find("could not be saved", at + 1)) {
-            ++count;
-        }
-        return count;
+    const auto savesToldWhile = [](const std::function<void()>& gestures) {
+        return messagesWhile("could not be saved", gestures);
     };
     const std::string saved = bytes();
     ASSERT_FALSE(saved.empty());
 
     // A full disk: two gestures, one message, the file as it was, the change still on screen.
-    const std::size_t told = messagesWhile([&] {
+    const std::size_t told = savesToldWhile([&] {
         setAtomicWriteByteBudgetForTesting(0);
         toggle();
         toggle();
@@ -575,13 +553,13 @@ TEST_F(TrackEditorTest, SavesThatFailAfterGesturesAreToldOnceAndLeaveTheOldFileW
 
     // Room again: the gestures save (the second leaves the tile repeating); a later failure is
     // told again.
-    EXPECT_EQ(messagesWhile([&] {
+    EXPECT_EQ(savesToldWhile([&] {
                   toggle();
                   toggle();
               }),
               0u);
     EXPECT_TRUE(bytes() != saved);
-    EXPECT_EQ(messagesWhile([&] {
+    EXPECT_EQ(savesToldWhile([&] {
                   setAtomicWriteByteBudgetForTesting(0);
                   toggle();
                   setAtomicWriteByteBudgetForTesting(std::nullopt);

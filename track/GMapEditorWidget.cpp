@@ -10,20 +10,26 @@ namespace {
 
 constexpr const char* kTabAtlas = "Marrowby2_RGBA";
 constexpr const char* kTabIcons[GMapEditorWidget::tabCount] = {
-    "mapIcon", "landHeightIcon", "networkIcon", "maskIcon", "eyeIcon"};
+    "mapIcon", "landHeightIcon", "networkIcon", "maskIcon",
+    "route",   "addCraftIcon",   "eyeIcon",     "competitionIcon"};
 // How long a track takes to fly between its tile and the editor, seconds.
 constexpr float kFlightSeconds = 0.6f;
 
 } // namespace
 
 GMapEditorWidget::GMapEditorWidget(ScreenHost& host_)
-    : GTabbedScreenWidget(BarShape{}), host(&host_), picturePage(host_), racePage(host_, *this) {
+    : GTabbedScreenWidget(BarShape{}), host(&host_), picturePage(host_), heightPage(host_),
+      roadPage(host_), routePage(host_), racePage(host_, *this) {
     for (const char* name : kTabIcons) {
         tabBar.addItem(findIcon(kTabAtlas, name));
     }
     tabBar.markSelectedInOrange = true;
     pages[pictureTab] = &picturePage;
+    pages[heightTab] = &heightPage;
+    pages[roadTab] = &roadPage;
+    pages[routeTab] = &routePage;
     pages[raceTab] = &racePage;
+    trackPages = {&picturePage, &heightPage, &roadPage, &routePage};
     currentPage = &picturePage;
     markTab(pictureTab);
 }
@@ -42,7 +48,9 @@ void GMapEditorWidget::setProject(GMapProject* track) {
     racePage.settleTabTransition();
     pendingTab = -1;
     project = track;
-    picturePage.setProject(track);
+    for (GTrackPageWidget* page : trackPages) {
+        page->setProject(track);
+    }
     racePage.lookUpVehicles(track);
     if (currentPage == &racePage) {
         racePage.startRace();
@@ -129,11 +137,13 @@ void GMapEditorWidget::finishLeavingRace(int tab) {
 }
 
 ViewportRect GMapEditorWidget::viewRectOf(const GWidget& page) const {
-    if (&page == &picturePage) {
-        return picturePage.trackViewRect();
-    }
     if (&page == &racePage) {
         return racePage.viewA;
+    }
+    for (const GTrackPageWidget* trackPage : trackPages) {
+        if (&page == trackPage) {
+            return trackPage->trackViewRect();
+        }
     }
     return pageRect;
 }

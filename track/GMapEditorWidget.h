@@ -4,8 +4,9 @@
 // right to switch between them; it hands the track to every page, passes pointer events to the
 // page on show, and animates the switch into and out of the race.
 //
-// Tabs, left to right: the picture page, heights, buildings, road, the race. The height,
-// building and road pages are still to come: their tabs show faded and do nothing.
+// Tabs, left to right: the picture page, heights, buildings, road, route, vehicles, the race and
+// the competition. The building, vehicle and competition pages are still to come: their tabs
+// show faded and do nothing.
 //
 // Built once with the application; the pages keep their own state for the whole run and only
 // the track changes. As the tracks' ProjectEditor it tells the home screen where a track flies
@@ -21,7 +22,10 @@
 
 #include "projects/ProjectEditor.h"
 #include "race/GMapPlayWidget.h"
+#include "track/GHeightEditorWidget.h"
 #include "track/GMapImageWidget.h"
+#include "track/GRoadEditorWidget.h"
+#include "track/GRouteEditorWidget.h"
 #include "track/TrackCamera.h"
 #include "ui/GTabbedScreenWidget.h"
 #include "ui/QuadBatch.h"
@@ -34,7 +38,17 @@ class ScreenHost;
 class GMapEditorWidget : public GTabbedScreenWidget, public ProjectEditor {
 public:
     // The tabs, in the bar's order.
-    enum Tab { pictureTab, heightTab, buildingTab, roadTab, raceTab, tabCount };
+    enum Tab {
+        pictureTab,
+        heightTab,
+        buildingTab,
+        roadTab,
+        routeTab,
+        vehicleTab,
+        raceTab,
+        competitionTab,
+        tabCount
+    };
 
     explicit GMapEditorWidget(ScreenHost& host);
 
@@ -66,9 +80,14 @@ public:
     ScreenHost* host;
     GMapProject* project = nullptr; // the track being edited
     GMapImageWidget picturePage;
+    GHeightEditorWidget heightPage;
+    GRoadEditorWidget roadPage;
+    GRouteEditorWidget routePage;
     GMapPlayWidget racePage;
     std::array<GWidget*, tabCount> pages{}; // per tab; none for a page still to come
-    int pendingTab = -1;                    // pressed during a flight, chosen when it ends
+    // The pages that show the track in a view of their own: every page but the race.
+    std::array<GTrackPageWidget*, 4> trackPages{};
+    int pendingTab = -1; // pressed during a flight, chosen when it ends
 
 protected:
     void tabPressed(int x, int y) override;

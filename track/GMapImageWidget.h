@@ -10,18 +10,16 @@
 // Built once with the editor; its only state of its own is the slider drag, everything else is
 // read from the project every frame, so a change of project needs no reset.
 
+#include "track/GTrackPageWidget.h"
 #include "track/TrackZoomSlider.h"
 #include "ui/GIconButtonWidget.h"
-#include "ui/GWidget.h"
-#include "ui/QuadBatch.h"
 
 #include <optional>
 #include <string>
 
-class GMapProject;
 class ScreenHost;
 
-class GMapImageWidget : public GWidget {
+class GMapImageWidget : public GTrackPageWidget {
 public:
     static constexpr int kPanelWidth = 250;
     static constexpr int kMargin = 6;
@@ -31,14 +29,13 @@ public:
 
     explicit GMapImageWidget(ScreenHost& host);
 
-    void setProject(GMapProject* track) { project = track; }
     void layout(int l, int t, int r, int b) override;
     void draw(float elapsed) override;
     bool pointerDown(int pointer, int x, int y) override;
     bool pointerUp(int pointer, int x, int y) override;
 
-    // Where the page shows the track: the view less the panel.
-    ViewportRect trackViewRect() const;
+    // The view less the panel.
+    ViewportRect trackViewRect() const override;
     // The landscape repeats, or stops repeating; the track is saved.
     void switchTileMode();
     // Asks for a picture with the open dialog and imports it.
@@ -50,10 +47,9 @@ public:
     bool importPicture(const std::optional<std::string>& path);
 
     ScreenHost* host;
-    GMapProject* project = nullptr; // the track being edited
-    GIconButtonWidget loadButton;   // "LoadTrackGraphic"
-    GIconButtonWidget tileToggle;   // "SingleTile", or "RepeatingTile" while the landscape repeats
-    TrackZoomSlider zoom;           // the camera's distance
-    ViewportRect viewRect;          // the 3D view, the panel included
-    ViewportRect panelRect;         // the side panel, 250 wide
+    GIconButtonWidget loadButton; // "LoadTrackGraphic"
+    GIconButtonWidget tileToggle; // "SingleTile", or "RepeatingTile" while the landscape repeats
+    TrackZoomSlider zoom;         // the camera's distance
+    ViewportRect viewRect;        // the 3D view, the panel included
+    ViewportRect panelRect;       // the side panel, 250 wide
 };

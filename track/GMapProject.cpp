@@ -10,11 +10,13 @@
 #include "projects/ProjectLists.h"
 #include "projects/ProjectStream.h"
 #include "projects/TextureRecord.h"
+#include "track/LandscapeBrush.h"
 #include "track/PackedTrack.h"
 #include "ui/ImageAtlas.h"
 #include "vehicle/G3DModelProject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -253,14 +255,12 @@ bool GMapProject::saveThumbnail() {
 }
 
 bool GMapProject::refreshFromPicture() {
-    readBackPixels(picture);
-    if (!hasPixelCopy(picture)) {
+    if (!readBackPixels(picture) || !hasPixelCopy(picture)) {
         return false;
     }
     makeThumbnailPixels(picture, thumbnail, picture.width, picture.height);
     thumbnail.uploadPixels(thumbnail.pixels.data());
-    const bool pictureSaved = savePicture();
-    return saveThumbnail() && pictureSaved;
+    return true;
 }
 
 bool GMapProject::loadStream(const std::filesystem::path& path, bool fromMetaData) {
@@ -515,6 +515,80 @@ void GMapProject::setSelectedRoutePoint(int index) {
     for (std::size_t i = 0; i < route.size(); ++i) {
         route[i].selected = static_cast<int>(i) == index;
     }
+}
+
+namespace {
+
+// A numbered label is hit within this many logical units of its centre; "START" and "FINISH"
+// within their box's half width and this half height.
+constexpr float kLabelHitRadius = 10.0f;
+constexpr float kLabelHitHalfHeight = 10.0f;
+// A ring is hit within this distance of its rim, landscape units.
+constexpr float kRingHitTolerance = 0.008f;
+
+} // namespace
+
+RoutePick GMapProject::pickRoutePoint(float x, float y) {
+    RoutePick found;
+    const GHeightGrid& heights = activeHeights();
+    const int reach = repeatingTile ? 1 : 0;
+    const int last = static_cast<int>(route.size()) - 1;
+    // Labels first: they stand over the rings.
+    camera.setView(0, 0, vehicleStates[0]);
+    float best = 0.0f;
+    for (int oz = -reach; oz <= reach; ++oz) {
+        for (int ox = -reach; ox <= reach; ++ox) {
+            for (int i = 0; i <= last; ++i) {
+                const RoutePoint& point = route[static_cast<std::size_t>(i)];
+                const float px = point.x + static_cast<float>(ox);
+                const float pz = point.z + static_cast<float>(oz);
+                float sx = 0.0f;
+                float sy = 0.0f;
+                if (!point.active ||
+                    !camera.projectToScreen({px, heights.heightAt(px, pz), pz}, sx, sy)) {
+                    continue;
+                }
+                const float d = std::hypot(sx - x, sy - y);
+                bool hit = d < kLabelHitRadius;
+                if (i == 0 || i == last) {
+                    const auto w = static_cast<float>(i == 0 ? landscape.startLabelHalfWidth
+                                                             : landscape.finishLabelHalfWidth);
+                    hit = sx - w <= x && x < sx + w && sy - kLabelHitHalfHeight <= y &&
+                          y < sy + kLabelHitHalfHeight;
+                }
+                if (hit && (!found.labelHit || d < best)) {
+                    found.labelHit = true;
+                    found.index = i;
+                    best = d;
+                }
+            }
+        }
+    }
+    if (found.labelHit) {
+        return found;
+    }
+    const std::optional<Vec3> ground = LandscapeBrush::pointUnder(*this, x, y);
+    if (!ground) {
+        return found;
+    }
+    for (int oz = -reach; oz <= reach; ++oz) {
+        for (int ox = -reach; ox <= reach; ++ox) {
+            for (int i = 0; i <= last; ++i) {
+                const RoutePoint& point = route[static_cast<std::size_t>(i)];
+                const float cx = point.x + static_cast<float>(ox);
+                const float cz = point.z + static_cast<float>(oz);
+                const float v = std::hypot(cx - ground->x, cz - ground->z);
+                if (point.active && std::fabs(v - point.radius) <= kRingHitTolerance &&
+                    (!found.ringHit || v < best)) {
+                    found.ringHit = true;
+                    found.index = i;
+                    found.ringCentre = {cx, heights.heightAt(cx, cz), cz};
+                    best = v;
+                }
+            }
+        }
+    }
+    return found;
 }
 
 namespace {

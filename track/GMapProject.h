@@ -36,6 +36,14 @@ struct PackedTrack;
 struct ProjectLists;
 struct TrackBody;
 
+// What lies under a point of a track's view: a route entry's label, or else the ring around it.
+struct RoutePick {
+    bool labelHit = false;
+    bool ringHit = false;
+    int index = -1;  // the entry hit
+    Vec3 ringCentre; // the centre of the ring grabbed, on the copy it lies on
+};
+
 class GMapProject : public GProject {
 public:
     static constexpr int routeCount = 11; // start, nine checkpoints, finish
@@ -61,8 +69,9 @@ public:
     [[nodiscard]] bool save();
     [[nodiscard]] bool savePicture();
     [[nodiscard]] bool saveThumbnail();
-    // After painting on the card: reads the picture back, then rewrites the picture, the
-    // thumbnail and both files.
+    // After painting on the card: reads the picture back into its pixel copy and remakes the
+    // thumbnail from it. The files are written by the gesture's save (savePictures). False when
+    // the card's picture could not be read.
     [[nodiscard]] bool refreshFromPicture();
     // Reads metaData.mdt (fromMetaData) or a picture chosen by the user (loadPictureFile).
     // False when nothing was loaded; a file that fails any check changes nothing.
@@ -87,6 +96,10 @@ public:
     // Points every building at the vehicle project with its modelId, or at none.
     void relinkBuildings();
     void setSelectedRoutePoint(int index);
+    // The route entry whose label, or else whose ring, lies under the logical point (x, y) of
+    // the view the track was last drawn into (player A's camera), on any copy of a repeating
+    // landscape.
+    RoutePick pickRoutePoint(float x, float y);
     void ensureBuildingModelsLoaded();
     // The grid every sampler, picker and brush works on.
     GHeightGrid& activeHeights() { return repeatingTile ? heightsRepeating : heightsSingle; }

@@ -489,18 +489,14 @@ void LandscapeRenderer::drawLabels(const VehicleState& viewer, const LandscapeFl
 void LandscapeRenderer::drawRouteLabel(float x, float z, int index) {
     const TrackCamera& camera = track->camera;
     const float h = track->activeHeights().heightAt(x, z);
-    const float point[4] = {x, h, z, 1.0f};
-    float eyeSpace[4];
-    float clip[4];
-    transformPoint(camera.modelView, point, eyeSpace);
-    transformPoint(camera.projection, eyeSpace, clip);
+    float screenX = 0.0f;
+    float screenY = 0.0f;
     // Behind the eye, or at or beyond the far plane: nothing to label.
-    if (clip[3] <= 0.0f || (clip[2] / clip[3] + 1.0f) * 0.5f >= 1.0f) {
+    if (!camera.projectToScreen({x, h, z}, screenX, screenY)) {
         return;
     }
-    const float* viewport = camera.viewport;
-    const int sx = static_cast<int>(viewport[0] + (clip[0] / clip[3] + 1.0f) * 0.5f * viewport[2]);
-    const int sy = static_cast<int>(viewport[1] + (clip[1] / clip[3] + 1.0f) * 0.5f * viewport[3]);
+    const int sx = static_cast<int>(screenX);
+    const int sy = static_cast<int>(screenY);
 
     // The label fades as the fog does: opaque before the fog starts, gone a little beyond its end.
     const float d = length(Vec3{x, h, z} - camera.viewEye);

@@ -259,6 +259,20 @@ bool TrackCamera::screenRay(float x, float y, ScreenRay& ray) const {
     return true;
 }
 
+bool TrackCamera::projectToScreen(Vec3 point, float& x, float& y) const {
+    const float at[4] = {point.x, point.y, point.z, 1.0f};
+    float eyeSpace[4];
+    float clip[4];
+    transformPoint(modelView, at, eyeSpace);
+    transformPoint(projection, eyeSpace, clip);
+    if (clip[3] <= 0.0f || (clip[2] / clip[3] + 1.0f) * 0.5f >= 1.0f) {
+        return false;
+    }
+    x = viewport[0] + (clip[0] / clip[3] + 1.0f) * 0.5f * viewport[2];
+    y = viewport[1] + (clip[1] / clip[3] + 1.0f) * 0.5f * viewport[3];
+    return true;
+}
+
 void TrackCamera::startTransition(const ViewportRect& from, const ViewportRect& to, float seconds,
                                   TrackViewMode fromMode, TrackViewMode toMode) {
     const bool repeating = track->repeatingTile;

@@ -80,6 +80,9 @@ public:
     // The ray under the logical point (x, y) of the last setProjection's rectangle, through the
     // last setView. False when the matrices cannot be inverted.
     bool screenRay(float x, float y, ScreenRay& ray) const;
+    // The logical point (x, y) where `point` shows under the last setView and setProjection;
+    // false when it lies behind the eye or at or beyond the far plane.
+    bool projectToScreen(Vec3 point, float& x, float& y) const;
 
     // Starts the move from the camera of fromMode in fromRect to that of toMode in toRect;
     // viewMode becomes transition. A mode without a camera set (transition) keeps that end as it

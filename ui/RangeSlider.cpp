@@ -9,9 +9,13 @@ void RangeSlider::setRange(float atLeft, float atRight) {
 }
 
 void RangeSlider::layout(int left, int top, int bottom) {
+    bar.layout(left, top, left + width(), bottom);
+}
+
+int RangeSlider::width() const {
     const int track =
         bar.backgroundA != nullptr ? bar.backgroundA->width() : GSliderBarBase::kTrackLength;
-    bar.layout(left, top, left + track + 2 * bar.marginX, bottom);
+    return track + 2 * bar.marginX;
 }
 
 bool RangeSlider::pointerDown(int pointer, int x, int y, float& value) {

@@ -17,6 +17,7 @@ public:
     void setRange(float atLeft, float atRight);
     // From (left, top) down to bottom, as wide as its track picture plus its margins.
     void layout(int left, int top, int bottom);
+    int width() const;
     // Starts a drag when the press lies on the slider and sets the value at once; false when the
     // press lies elsewhere.
     bool pointerDown(int pointer, int x, int y, float& value);

@@ -8,6 +8,12 @@ void linkRuntimeIcons(const std::filesystem::path& base) {
                                               base / "Icons");
 }
 
+void copySampleProject(const std::filesystem::path& base, const std::string& name) {
+    std::filesystem::create_directories(base / "Projects");
+    std::filesystem::copy(std::filesystem::path(QUILLORY_RUNTIME_DIR) / "Projects" / name,
+                          base / "Projects" / name, std::filesystem::copy_options::recursive);
+}
+
 void makeFolders(const std::filesystem::path& folder, std::initializer_list<std::string> names) {
     std::filesystem::create_directories(folder);
     for (const std::string& name : names) {

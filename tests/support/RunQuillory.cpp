@@ -2,6 +2,7 @@
 
 #include "platform/ChildProcess.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -63,6 +64,21 @@ ScreenshotPixel logicalPixel(const DecodedPicture& shot, int x, int y) {
         return {-1, -1, -1};
     }
     return {shot.pixels[offset], shot.pixels[offset + 1], shot.pixels[offset + 2]};
+}
+
+int changedPixels(const DecodedPicture& a, const DecodedPicture& b, int left, int top, int right,
+                  int bottom) {
+    int changed = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const ScreenshotPixel p = logicalPixel(a, x, y);
+            const ScreenshotPixel q = logicalPixel(b, x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) {
+                ++changed;
+            }
+        }
+    }
+    return changed;
 }
 
 std::filesystem::path testOutputFolder(const std::string& folder) {

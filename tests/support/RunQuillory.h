@@ -44,6 +44,10 @@ struct ScreenshotPixel {
     int r, g, b;
 };
 ScreenshotPixel logicalPixel(const DecodedPicture& shot, int x, int y);
+// How many logical pixels of the rectangle (right and bottom excluded) differ clearly (by more
+// than 30 over the three channels) between two screenshots.
+int changedPixels(const DecodedPicture& a, const DecodedPicture& b, int left, int top, int right,
+                  int bottom);
 
 // Where a test keeps pictures for people to look at: QUILLORY_TEST_OUTPUT_DIR/<folder>.
 std::filesystem::path testOutputFolder(const std::string& folder);

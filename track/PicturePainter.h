@@ -1,0 +1,36 @@
+#pragma once
+// Paints with a texture onto a track's picture on the graphics card: soft-edged discs of the
+// texture are drawn into the picture through one off-screen framebuffer, and the picture's
+// mipmaps are rebuilt, so that the landscape shows the paint at once. The pixel copy and the
+// files catch up once, when the stroke ends (GMapProject::refreshFromPicture).
+//
+// Rules:
+//   - The texture is fixed to the landscape: it repeats once every 512 picture pixels, so
+//     strokes that meet continue one pattern.
+//   - On a repeating landscape a disc near an edge paints the opposite edge as well, as the
+//     neighbouring copy shows it.
+//   - Without framebuffer objects in the driver nothing is made and every paint is refused.
+//   - GL is left as it was found, with the window's framebuffer bound; nothing is allocated.
+
+#include <GL/glew.h>
+
+class GLTexture;
+class GMapProject;
+
+class PicturePainter {
+public:
+    // Makes the framebuffer when the driver offers framebuffer objects; needs the GL context.
+    PicturePainter();
+    ~PicturePainter();
+    PicturePainter(const PicturePainter&) = delete;
+    PicturePainter& operator=(const PicturePainter&) = delete;
+
+    bool available() const { return framebuffer != 0; }
+    // Paints `brush` in a disc of `radius` (landscape units) centred on the landscape point
+    // (x, z) of the track's active grid. False when nothing could be painted: no framebuffer
+    // objects, or a picture the card cannot draw into.
+    bool paint(GMapProject& track, GLTexture& brush, float x, float z, float radius);
+
+private:
+    GLuint framebuffer = 0;
+};
