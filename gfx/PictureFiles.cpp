@@ -1,5 +1,6 @@
 #include "gfx/PictureFiles.h"
 
+#include "gfx/ExifOrientation.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileChooser.h"
 #include "platform/FileReading.h"
@@ -142,6 +143,7 @@ DecodeResult decodeJpegBytes(std::span<const std::uint8_t> bytes, const std::str
             return failure(path, std::string("cannot be decoded: ") + tjGetErrorStr2(turbo.handle));
         }
     }
+    turnUpright(picture, jpegOrientation(bytes));
     return {std::move(picture), {}};
 }
 
