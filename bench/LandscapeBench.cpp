@@ -13,6 +13,7 @@
 #include "projects/ProjectFolderName.h"
 #include "projects/ProjectFolders.h"
 #include "projects/ProjectLists.h"
+#include "support/BenchBaseFolder.h"
 #include "support/BenchWindow.h"
 #include "support/ProcessCpuTime.h"
 #include "track/GMapProject.h"
@@ -37,35 +38,6 @@ constexpr float kFrameSeconds = 0.02f;
 // The home screen's selector: the window less the page frame and the tab strip, inset by its
 // own margins, with the button column on the left.
 constexpr ViewportRect kGridRect{12 + 180, 12, 960 - 12, 540 - 6 - 54 - 2 - 4};
-
-// A base folder of its own, with the built atlases and fonts, removed at the end of the run.
-class BenchBaseFolder {
-public:
-    BenchBaseFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quillory-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            folder = pattern;
-            std::error_code error;
-            std::filesystem::create_directory_symlink(
-                std::filesystem::path(QUILLORY_RUNTIME_DIR) / "Icons", folder / "Icons", error);
-            std::filesystem::create_directories(folder / "Projects", error);
-            std::filesystem::create_directories(folder / "RecycleBin", error);
-            setBaseFolder(folder);
-        }
-    }
-    ~BenchBaseFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
-    BenchBaseFolder(const BenchBaseFolder&) = delete;
-    BenchBaseFolder& operator=(const BenchBaseFolder&) = delete;
-
-    bool ready() const { return !folder.empty(); }
-
-private:
-    std::filesystem::path folder;
-};
 
 NewProjectFolder newFolder(const char* suffix) {
     return makeProjectFolder(baseFolder() / "Projects", baseFolder() / "RecycleBin", suffix);
