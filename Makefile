@@ -9,8 +9,10 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_RUNS ?= 20000
 XVFB := xvfb-run -a -s "-screen 0 1920x1200x24"
+# Where `make install` puts the program; DESTDIR, when given, is put in front (staging).
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test bench fuzz fuzz-build format clean
+.PHONY: all deps build run test bench fuzz fuzz-build format clean install package
 
 all: build
 
@@ -23,6 +25,13 @@ build: deps
 
 run: build
 	$(RELEASE_DIR)/runtime/quillory
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+
+# The .deb, in build/release/.
+package: build
+	cd $(RELEASE_DIR) && cpack -G DEB
 
 test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_SANITIZE=ON -DQUILLORY_WERROR=ON -DQUILLORY_BENCH=OFF

@@ -4,11 +4,23 @@
 #include <cmath>
 
 const char* const kUsage =
-    "usage: quillory [--base-folder DIR] [--script FILE] [--fixed-dt SECONDS]\n"
-    "  --base-folder DIR    use DIR for Icons/, Projects/ and RecycleBin/\n"
-    "                       (default: the folder of the executable)\n"
+    "Usage: quillory [OPTION]...\n"
+    "Draw a race track or a vehicle on paper, load it, shape it in 3D and race it.\n"
+    "\n"
+    "  --fullscreen         start with the window covering the whole screen (F11 switches)\n"
+    "  --kiosk              full screen, without the website and user guide buttons\n"
+    "  --base-folder DIR    use DIR for Icons/, Resources/, Projects/ and RecycleBin/\n"
     "  --script FILE        run the scripted input in FILE, one command a frame\n"
-    "  --fixed-dt SECONDS   give every frame exactly SECONDS and do not pause between frames\n";
+    "  --fixed-dt SECONDS   give every frame exactly SECONDS and do not pause between frames\n"
+    "  --hidden             draw without showing the window\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n"
+    "\n"
+    "Projects are kept in $XDG_DATA_HOME/quillory (~/.local/share/quillory). Settings are read\n"
+    "from $XDG_CONFIG_HOME/quillory/quillory.conf, then /etc/quillory/quillory.conf.\n";
+
+// QUILLORY_VERSION is the project's version, set by the build.
+const char* const kVersionText = "quillory " QUILLORY_VERSION "\n";
 
 namespace {
 
@@ -23,20 +35,37 @@ std::optional<double> parsePositiveSeconds(const std::string& text) {
     return value;
 }
 
+// Options that stand alone; false when `argument` is none of them.
+bool applyFlag(const std::string& argument, CommandLineOptions& options) {
+    if (argument == "--hidden") {
+        options.hiddenWindow = true;
+    } else if (argument == "--fullscreen") {
+        options.fullScreen = true;
+    } else if (argument == "--kiosk") {
+        options.kiosk = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-CommandLineResult parseCommandLine(const std::vector<std::string>& arguments,
-                                   const std::filesystem::path& executableFolder) {
+CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLineOptions options;
-    options.baseFolder = executableFolder;
     if (arguments.size() == 1 && arguments[0] == "StartedFromVisualStudio") {
         options.baseFolder = "..";
         return {options, {}};
     }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--hidden") {
-            options.hiddenWindow = true;
+        if (argument == "--help") {
+            return {options, {}, CommandLineRequest::ShowHelp};
+        }
+        if (argument == "--version") {
+            return {options, {}, CommandLineRequest::ShowVersion};
+        }
+        if (applyFlag(argument, options)) {
             continue;
         }
         const bool takesValue =

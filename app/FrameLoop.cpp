@@ -12,8 +12,10 @@
 #include <cstdio>
 
 FrameLoop::FrameLoop(PlatformWindow& window_, GApplication& application_,
-                     std::optional<double> fixedDt_, std::optional<ScriptPlayer> script_)
-    : window(window_), application(application_), fixedDt(fixedDt_), script(std::move(script_)) {}
+                     std::optional<double> fixedDt_, std::optional<ScriptPlayer> script_,
+                     bool kiosk_)
+    : window(window_), application(application_), fixedDt(fixedDt_), script(std::move(script_)),
+      kiosk(kiosk_) {}
 
 float FrameLoop::toLogical(int windowPixels) {
     return static_cast<float>(screenMetrics().pixelDoubling ? windowPixels / 2 : windowPixels);
@@ -24,7 +26,14 @@ void FrameLoop::windowResized(int width, int height) {
 }
 
 void FrameLoop::keyChanged(Key key, bool down) {
-    application.setKey(key, down);
+    if (key != Key::F11) {
+        application.setKey(key, down);
+        return;
+    }
+    if (down && !fullScreenKeyHeld && !kiosk) {
+        window.setFullScreen(!window.fullScreen());
+    }
+    fullScreenKeyHeld = down;
 }
 
 void FrameLoop::mouseMoved(int x, int y) {
@@ -51,10 +60,10 @@ void FrameLoop::runScriptAction(const ScriptCommand& command) {
         routePointerUp(application, command.x, command.y);
         break;
     case ScriptCommand::Kind::KeyDown:
-        application.setKey(command.key, true);
+        keyChanged(command.key, true);
         break;
     case ScriptCommand::Kind::KeyUp:
-        application.setKey(command.key, false);
+        keyChanged(command.key, false);
         break;
     default:
         break;

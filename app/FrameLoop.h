@@ -1,7 +1,8 @@
 #pragma once
 // Drives the application: input is routed as it arrives, and each frame measures dt, updates
 // and draws the application, and swaps. A frame starts 20 ms after the previous one ended,
-// unless a fixed dt is given, in which case frames follow each other at once.
+// unless a fixed dt is given, in which case frames follow each other at once. F11 switches the
+// window between full screen and its frame, except in a kiosk, which stays full screen.
 
 #include "app/InputScript.h"
 #include "platform/PlatformWindow.h"
@@ -16,7 +17,7 @@ public:
     static constexpr int kFramePauseMilliseconds = 20;
 
     FrameLoop(PlatformWindow& window, GApplication& application, std::optional<double> fixedDt,
-              std::optional<ScriptPlayer> script);
+              std::optional<ScriptPlayer> script, bool kiosk);
 
     // Runs until the window is closed or the script ends; returns the process exit code.
     int run();
@@ -38,6 +39,8 @@ private:
     GApplication& application;
     std::optional<double> fixedDt;
     std::optional<ScriptPlayer> script;
+    bool kiosk;                     // F11 does nothing
+    bool fullScreenKeyHeld = false; // F11's auto-repeat switches only once
     bool quitRequested = false;
     int exitCode = 0;
     std::vector<std::uint8_t> screenshotPixels; // sized on the first screenshot

@@ -1,5 +1,6 @@
 #include "app/GApplication.h"
 
+#include "app/ProgramSettings.h"
 #include "app/ProjectKindRegistration.h"
 #include "app/Settings.h"
 #include "platform/BaseFolder.h"
@@ -198,9 +199,13 @@ void GApplication::drawHomeTabArrow() {
 }
 
 std::string GApplication::websiteAddress() const {
-    return kMakerWebsiteAddress;
+    return programSettings().websiteAddress;
 }
 
 std::string GApplication::userGuidePath() const {
-    return (baseFolder() / kUserGuideDocument).string();
+    return (dataFolder() / kUserGuideDocument).string();
+}
+
+bool GApplication::kiosk() const {
+    return programSettings().kiosk;
 }

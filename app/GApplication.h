@@ -68,6 +68,7 @@ public:
     bool openDocument(const std::string& target) override { return documentOpener(target); }
     std::string websiteAddress() const override;
     std::string userGuidePath() const override;
+    bool kiosk() const override;
 
     ProjectLists projectLists;        // Projects/ and RecycleBin/; owns every project
     GIconButtonWidget homeButton;     // bottom-left, over every screen

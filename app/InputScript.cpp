@@ -21,8 +21,9 @@ std::optional<Key> parseKeyName(const std::string& name) {
     static const struct {
         const char* name;
         Key key;
-    } kKeys[] = {{"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up}, {"down", Key::Down},
-                 {"z", Key::Z},       {"x", Key::X},         {"f", Key::F},   {"c", Key::C}};
+    } kKeys[] = {{"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},
+                 {"down", Key::Down}, {"z", Key::Z},         {"x", Key::X},
+                 {"f", Key::F},       {"c", Key::C},         {"f11", Key::F11}};
     for (const auto& entry : kKeys) {
         if (name == entry.name) {
             return entry.key;

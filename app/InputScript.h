@@ -4,7 +4,7 @@
 // lets N frames pass.
 //
 //   press X Y | move X Y | release X Y | click X Y (press, one frame, release)
-//   key down NAME | key up NAME      (NAME: left right up down z x f c)
+//   key down NAME | key up NAME      (NAME: left right up down z x f c f11)
 //   wait N | screenshot PATH | quit
 
 #include "platform/PlatformWindow.h"

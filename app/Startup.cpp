@@ -2,11 +2,17 @@
 
 #include "app/FrameLoop.h"
 #include "app/GApplication.h"
+#include "app/ProgramSettings.h"
+#include "app/SettingsFile.h"
+#include "app/UserFolder.h"
 #include "gfx/PictureFiles.h"
 #include "gfx/PictureScratch.h"
 #include "platform/BaseFolder.h"
 #include "platform/MessageBox.h"
+#include "platform/OpenDocument.h"
 #include "platform/PlatformWindow.h"
+#include "platform/ProgramFolders.h"
+#include "platform/XdgFolders.h"
 #include "ui/PointerModel.h"
 #include "ui/QuadBatch.h"
 #include "ui/ScreenMetrics.h"
@@ -16,13 +22,59 @@
 #include <cstdio>
 
 namespace {
+
 constexpr const char* kWindowTitle = "Quillory 0v01";
 constexpr int kWindowWidth = 1920;
 constexpr int kWindowHeight = 1080;
+constexpr const char* kCaption = "Quillory";
+
+// The settings files, then the command line, which can only switch full screen and the kiosk
+// on. Every line of the files that is ignored is said on standard error, for the teacher.
+ProgramSettings startupSettings(const CommandLineOptions& options) {
+    std::vector<std::filesystem::path> files;
+    if (const std::optional<std::filesystem::path> config = xdgConfigHome()) {
+        files.push_back(*config / kUserSettingsFile);
+    }
+    files.push_back(kSystemSettingsFile);
+    SettingsReading reading = readSettingsFiles(files);
+    for (const std::string& message : reading.messages) {
+        std::fprintf(stderr, "quillory: %s\n", message.c_str());
+    }
+    ProgramSettings& settings = reading.settings;
+    settings.fullScreen = settings.fullScreen || options.fullScreen;
+    settings.kiosk = settings.kiosk || options.kiosk;
+    return settings;
+}
+
+WindowMode windowMode(const CommandLineOptions& options, const ProgramSettings& settings) {
+    if (options.hiddenWindow) {
+        return WindowMode::Hidden;
+    }
+    return settings.fullScreen || settings.kiosk ? WindowMode::FullScreen : WindowMode::Framed;
+}
+
+// The two folders, with the reason shown when the program cannot work with them.
+std::optional<ProgramFolders> startupFolders(const CommandLineOptions& options) {
+    const std::optional<ProgramFolders> folders =
+        locateProgramFolders(options.baseFolder, executableFolder());
+    if (!folders) {
+        showMessageBox(kCaption, "Quillory cannot find your home folder, so it has nowhere to "
+                                 "keep your projects.");
+        return std::nullopt;
+    }
+    if (!dataFolderReadable(folders->data)) {
+        showMessageBox(kCaption, "Quillory cannot read its pictures in the folder " +
+                                     folders->data.string() +
+                                     ". Please ask the person who looks after this computer to "
+                                     "install Quillory again.");
+        return std::nullopt;
+    }
+    return folders;
+}
+
 } // namespace
 
 int runQuillory(const CommandLineOptions& options) {
-    setBaseFolder(options.baseFolder);
     std::optional<ScriptPlayer> script;
     if (options.script) {
         ScriptParseResult parsed = loadInputScript(*options.script);
@@ -36,11 +88,35 @@ int runQuillory(const CommandLineOptions& options) {
         setMessageBoxesToStandardError(true);
     }
 
+    const std::optional<ProgramFolders> folders = startupFolders(options);
+    if (!folders) {
+        return 1;
+    }
+    setProgramFolders(folders->data, folders->user);
+    const ProgramSettings settings = startupSettings(options);
+    setProgramSettings(settings);
+    refuseOpeningDocuments(settings.kiosk);
+
+    // Held until the program ends.
+    UserFolder userFolder;
+    const UserFolder::State userState = userFolder.open(*folders);
+    if (userState == UserFolder::State::InUse) {
+        showMessageBox(kCaption, "Quillory is already open. Please use the Quillory window that "
+                                 "is open already.");
+        return 1;
+    }
+
     screenMetrics().pixelDoubling = true;
 
     PlatformWindow window;
-    if (!window.open(kWindowTitle, kWindowWidth, kWindowHeight, options.hiddenWindow)) {
+    if (!window.open(kWindowTitle, kWindowWidth, kWindowHeight, windowMode(options, settings))) {
         return 1;
+    }
+    if (userState == UserFolder::State::ReadOnly) {
+        showMessageBox(kCaption, "Quillory cannot save in the folder " + folders->user.string() +
+                                     ", so new work will not be kept. Your projects can still "
+                                     "be looked at. Please ask the person who looks after this "
+                                     "computer to make room there.");
     }
 
     pointers().reset();
@@ -61,6 +137,6 @@ int runQuillory(const CommandLineOptions& options) {
     window.clientSize(width, height);
     application.layout(0, 0, width, height);
 
-    FrameLoop loop(window, application, options.fixedDt, std::move(script));
+    FrameLoop loop(window, application, options.fixedDt, std::move(script), settings.kiosk);
     return loop.run();
 }

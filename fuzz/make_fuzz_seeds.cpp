@@ -83,6 +83,14 @@ void pictureSeeds(const std::filesystem::path& folder) {
     writeSeed(folder, "palette.png", 0, palette);
     writeSeed(folder, "colour.jpg", 1, jpeg(pixels, 17, 9, TJPF_RGBA, TJSAMP_420));
     writeSeed(folder, "grey.jpg", 1, jpeg(pixels, 17, 9, TJPF_RGBA, TJSAMP_GRAY));
+    // The picture pages' decoder, with the texture laid out from what it gives.
+    lodepng::State interlaced;
+    interlaced.info_png.interlace_method = 1;
+    std::vector<std::uint8_t> interlacedPng;
+    lodepng::encode(interlacedPng, pixels, 17, 9, interlaced);
+    writeSeed(folder, "page-interlaced.png", 8, interlacedPng);
+    writeSeed(folder, "page-palette.png", 8, palette);
+    writeSeed(folder, "page-grey.jpg", 9, jpeg(pixels, 17, 9, TJPF_RGBA, TJSAMP_GRAY));
 }
 
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
@@ -209,6 +217,18 @@ void assetListSeeds(const std::filesystem::path& folder) {
     writeSeed(folder, "font.fnt", 1, {fontFile.begin(), fontFile.end()});
 }
 
+void settingsSeeds(const std::filesystem::path& folder) {
+    const std::string user = "# one user\nwebsite-address = https://www.example.org/class4\n"
+                             "kiosk = yes\n";
+    const std::string system = "competition-email-address = entries@example.org\n"
+                               "fullscreen = on\ncolour = red\n";
+    const std::string both = user + system;
+    // The first byte splits the bytes between the user's file and the computer's.
+    writeSeed(folder, "user-only.conf", 255, {user.begin(), user.end()});
+    writeSeed(folder, "both.conf", static_cast<std::uint8_t>(255 * user.size() / both.size()),
+              {both.begin(), both.end()});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -222,5 +242,6 @@ int main(int argc, char** argv) {
     assetListSeeds(corpus / "asset_lists");
     rawCacheSeeds(corpus / "raw_caches");
     packedPictureSeeds(corpus / "packed_track_pictures", corpus / "packed_vehicle_pictures");
+    settingsSeeds(corpus / "settings_files");
     return 0;
 }

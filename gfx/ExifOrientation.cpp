@@ -159,7 +159,8 @@ void turnUpright(DecodedPicture& picture, int orientation) {
     const bool sideways = orientation >= 5;
     const int uprightWidth = sideways ? h : w;
     const int uprightHeight = sideways ? w : h;
-    std::vector<std::uint8_t> upright(picture.pixels.size());
+    const std::size_t pictureBytes = static_cast<std::size_t>(w) * h * bytes;
+    std::vector<std::uint8_t> upright(pictureBytes);
     // Rows are stored bottom-up on both sides: row r holds the picture's row (height - 1 - r).
     for (int row = 0; row < uprightHeight; ++row) {
         const int y = uprightHeight - 1 - row;
@@ -173,7 +174,9 @@ void turnUpright(DecodedPicture& picture, int orientation) {
                         static_cast<std::size_t>(bytes));
         }
     }
-    picture.pixels = std::move(upright);
+    // Copied back rather than swapped: the decoder's buffer keeps the room it reserved for the
+    // picture's texture.
+    std::memcpy(picture.pixels.data(), upright.data(), pictureBytes);
     picture.width = uprightWidth;
     picture.height = uprightHeight;
 }

@@ -1,8 +1,8 @@
 #include "gfx/GLTexture.h"
 
+#include "gfx/BoundTexture.h"
 #include "gfx/PictureFiles.h"
 #include "platform/FileReading.h"
-#include "ui/QuadBatch.h"
 
 #include <GL/glu.h>
 
@@ -26,19 +26,25 @@ struct PixelRegion {
 
 // The box rule shared by every resampler: destination pixel (x, y) of newWidth x newHeight is
 // the truncated mean over source columns floor(x * width / newWidth) up to (not including)
-// floor((x + 1) * width / newWidth), rows likewise; an empty range gives zeros.
+// floor((x + 1) * width / newWidth), rows likewise. Where the source is smaller than the result
+// that range would be empty; it then takes the one source pixel at its start, so a small
+// picture is enlarged by repeating its pixels (a child's 8 x 8 pixel art stays crisp). An empty
+// source gives zeros.
 void boxResample(const PixelRegion& source, std::uint8_t* destination, int destinationStride,
                  int newWidth, int newHeight) {
     const int channels = source.channels;
+    const bool empty = source.width <= 0 || source.height <= 0;
     for (int y = 0; y < newHeight; ++y) {
         const long long rowBegin = static_cast<long long>(y) * source.height / newHeight;
-        const long long rowEnd = static_cast<long long>(y + 1) * source.height / newHeight;
+        const long long rowEnd =
+            std::max(static_cast<long long>(y + 1) * source.height / newHeight, rowBegin + 1);
         std::uint8_t* out =
             destination + static_cast<std::size_t>(y) * destinationStride * channels;
         for (int x = 0; x < newWidth; ++x, out += channels) {
             const long long columnBegin = static_cast<long long>(x) * source.width / newWidth;
-            const long long columnEnd = static_cast<long long>(x + 1) * source.width / newWidth;
-            if (rowEnd <= rowBegin || columnEnd <= columnBegin) {
+            const long long columnEnd =
+                std::max(static_cast<long long>(x + 1) * source.width / newWidth, columnBegin + 1);
+            if (empty) {
                 std::fill_n(out, channels, std::uint8_t{0});
                 continue;
             }
@@ -107,6 +113,25 @@ int halvingsToFit(int w, int h) {
     return halvings;
 }
 
+// Level 0 from `data`, the smaller levels built by the card itself: no picture-sized buffers of
+// ours (GLU's builder keeps two, a quarter and a sixteenth of the picture), and a software
+// renderer does the work on its own threads. False, with the texture as GL left it, when the
+// card lacks automatic mipmaps or refuses the image.
+bool uploadWithCardMipmaps(GLenum format, int w, int h, const std::uint8_t* data) {
+    if (!GLEW_VERSION_1_4) {
+        return false;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE,
+                 data);
+    const bool uploaded = glGetError() == GL_NO_ERROR;
+    // Only this upload builds levels on its own; later changes to the texture stay as they were.
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
+    return uploaded;
+}
+
 // Rows of one-byte pictures are packed tightly, whatever their width; GL's default expects
 // rows padded to four bytes.
 class TightUnpacking {
@@ -126,7 +151,7 @@ private:
 } // namespace
 
 GLTexture::GLTexture() {
-    // Binding is needed to set the filters; the binding the batch relies on is put back after.
+    // Binding is needed to set the filters; the binding the cache relies on is put back after.
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glEnable(GL_TEXTURE_2D);
@@ -138,11 +163,7 @@ GLTexture::GLTexture() {
 }
 
 GLTexture::~GLTexture() {
-    QuadBatch& batch = quadBatch();
-    if (batch.boundTexture == this) {
-        // A later texture at the same address must not pass for the bound one.
-        batch.boundTexture = nullptr;
-    }
+    forgetBoundTexture(this);
     glDeleteTextures(1, &name);
 }
 
@@ -217,7 +238,8 @@ void GLTexture::buildMipmaps(GLenum format, int w, int h, const std::uint8_t* da
         return;
     }
     TightUnpacking tight;
-    if (gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(format), w, h, format, GL_UNSIGNED_BYTE,
+    if (uploadWithCardMipmaps(format, w, h, data) ||
+        gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(format), w, h, format, GL_UNSIGNED_BYTE,
                           data) == 0) {
         return;
     }

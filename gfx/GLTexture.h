@@ -23,12 +23,12 @@ class GLTexture {
 public:
     static constexpr int kThumbnailSide = 512;
 
-    // Generates the GL name and sets its filters; the GL binding and the batch's bound texture
-    // are left as they were. The size reads 1024 x 1024 until the first upload.
+    // Generates the GL name and sets its filters; the GL binding and the bound texture
+    // (BoundTexture.h) are left as they were. The size reads 1024 x 1024 until the first upload.
     GLTexture();
     GLTexture(const GLTexture&) = delete;
     GLTexture& operator=(const GLTexture&) = delete;
-    // Deletes the GL name; the batch forgets the texture if it was the bound one.
+    // Deletes the GL name; the bound-texture cache forgets the texture if it was the bound one.
     ~GLTexture();
 
     // The largest texture side the program uses: the card's limit, at most 8192.
@@ -41,28 +41,30 @@ public:
     // size and the pixel copy is left as it was. A null `data` uploads zeros when converting.
     void upload(int w, int h, int bpp, const std::uint8_t* data, bool alphaOnly, bool convert,
                 bool flipVertical, bool swapRedBlue);
-    // Binds the texture through the batch and builds its mipmaps from `data`, which has the
+    // Binds the texture (BoundTexture.h) and builds its mipmaps from `data`, which has the
     // texture's size and format.
     void uploadPixels(const std::uint8_t* data);
     // Builds the mipmap chain of the bound texture from w x h pixels of `format` (GL_RGBA,
-    // GL_ALPHA or GL_LUMINANCE); when the builder fails the picture is halved once and tried
-    // again, and a second failure leaves the texture without an image.
+    // GL_ALPHA or GL_LUMINANCE), by the card where it can (GLU's builder otherwise); when that
+    // fails the picture is halved once and tried again, and a second failure leaves the texture
+    // without an image.
     static void buildMipmaps(GLenum format, int w, int h, const std::uint8_t* data);
     // Loads one of the program's own PNG pictures, padded to powers of two. Returns false and
     // changes nothing when the file cannot be decoded, is not a plain file or is a link.
     bool loadFromFile(const std::string& path);
 
     // Resamples the top-left usedWidth x usedHeight texels of `source` (RGBA) to 512 x 512 into
-    // `destination` and uploads it. The region is limited to what the pixel copy holds.
+    // `destination` and uploads it: larger pictures are averaged down, smaller ones enlarged
+    // by repeating their pixels. The region is limited to what the pixel copy holds.
     static void makeThumbnail(const GLTexture& source, GLTexture& destination, int usedWidth,
                               int usedHeight);
     // The same resampling into a caller's 512 x 512 RGBA buffer; `stride` is in pixels.
     static void resampleTo512(const std::uint8_t* pixels, int stride, std::uint8_t* destination,
                               int usedWidth, int usedHeight);
-    // Box resampling of a width x height RGBA picture to a smaller newWidth x newHeight: each
-    // result pixel is the truncated mean of the source pixels from floor(x * width / newWidth)
-    // up to floor((x + 1) * width / newWidth) (rows likewise), or (0, 0, 0, 0) when that range
-    // is empty.
+    // Box resampling of a width x height RGBA picture to newWidth x newHeight: each result
+    // pixel is the truncated mean of the source pixels from floor(x * width / newWidth) up to
+    // floor((x + 1) * width / newWidth) (rows likewise), or the one pixel at the range's start
+    // when that range is empty (enlarging repeats pixels).
     static void resampleImage(const std::uint8_t* pixels, int width, int height,
                               std::uint8_t* destination, int newWidth, int newHeight);
 

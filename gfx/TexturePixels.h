@@ -27,11 +27,18 @@ inline bool isValidTextureSide(int n) {
 bool hasPixelCopy(const GLTexture& texture);
 // Writes the pixel copy as a PNG file; false (and no file touched) without a whole copy.
 bool savePixelCopy(const GLTexture& texture, const std::filesystem::path& path);
-// Makes the whole picture of an atlas the texture's picture and uploads it; a blank white page
-// of 1024 x 1024 when the atlas picture is missing, so a new project always has paper.
-void uploadAtlasPicture(GLTexture& texture, const char* atlasName);
+// Makes a blank white page of 1024 x 1024 the texture's picture and uploads it: the paper of a
+// new project whose starting picture is missing.
+void uploadBlankPaper(GLTexture& texture);
 // An 8-bit picture's grey as RGBA, opaque.
 std::vector<std::uint8_t> greyToRgba(const DecodedPicture& picture);
+// Turns a decoded picture (rows bottom-up, 4 or 1 bytes per pixel) into the RGBA pixels of a
+// textureWidth x textureHeight texture, top row first, with the picture's top-left corner at
+// (left, top) and transparent black around it. The work is done in the picture's own buffer,
+// which needs no second full-size buffer when its capacity holds the texture (decodePicture
+// reserves it). Empty when the picture does not fit at that place.
+std::vector<std::uint8_t> layOutAsTexture(DecodedPicture&& picture, int textureWidth,
+                                          int textureHeight, int left, int top);
 // Makes `pixels` (width x height RGBA, top row first) the texture's pixel copy and size without
 // giving it to the card.
 void adoptPixels(GLTexture& texture, int width, int height, std::vector<std::uint8_t> pixels);

@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 namespace {
 
 std::optional<std::size_t> byteBudget;
+ByteBudgetEnd budgetEnd = ByteBudgetEnd::DiskFull;
 
 void describe(std::string* error, const std::string& what) {
     if (error != nullptr) {
@@ -16,12 +18,16 @@ void describe(std::string* error, const std::string& what) {
     }
 }
 
-// Writes everything, retrying short writes; a test budget behaves like a disk that fills up.
+// Writes everything, retrying short writes; a test budget behaves like a disk that fills up or
+// a process that dies in the middle.
 bool writeAll(int descriptor, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         std::size_t chunk = size;
         if (byteBudget) {
             if (*byteBudget == 0) {
+                if (budgetEnd == ByteBudgetEnd::ProcessDies) {
+                    std::raise(SIGKILL);
+                }
                 errno = ENOSPC;
                 return false;
             }
@@ -54,8 +60,9 @@ void syncFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-void setAtomicWriteByteBudgetForTesting(std::optional<std::size_t> bytes) {
+void setAtomicWriteByteBudgetForTesting(std::optional<std::size_t> bytes, ByteBudgetEnd end) {
     byteBudget = bytes;
+    budgetEnd = end;
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,

@@ -17,6 +17,14 @@
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* error = nullptr);
 
-// For tests: every atomic write fails as a full disk would once it has written this many bytes
-// in total (counting from the call), until reset with nothing.
-void setAtomicWriteByteBudgetForTesting(std::optional<std::size_t> bytes);
+// For tests: what happens when an atomic write needs a byte beyond the budget.
+enum class ByteBudgetEnd {
+    DiskFull,    // the write fails as on a full disk: the old file stays, the save says so
+    ProcessDies, // the process is killed on the spot (SIGKILL), as a crash or power cut would
+                 // stop it: no clean-up, no temporary file removed
+};
+// For tests: atomic writes may write this many bytes in total (counting from the call), then
+// end as `end` says, until reset with nothing. With ProcessDies the write of byte `bytes` + 1
+// is never made, so a test can stop a save at any byte it chooses.
+void setAtomicWriteByteBudgetForTesting(std::optional<std::size_t> bytes,
+                                        ByteBudgetEnd end = ByteBudgetEnd::DiskFull);

@@ -3,18 +3,33 @@
 #include <system_error>
 
 namespace {
-std::filesystem::path& storedBaseFolder() {
-    static std::filesystem::path folder;
-    return folder;
+
+struct Folders {
+    std::filesystem::path data;
+    std::filesystem::path user;
+};
+
+Folders& storedFolders() {
+    static Folders folders;
+    return folders;
 }
+
 } // namespace
 
 const std::filesystem::path& baseFolder() {
-    return storedBaseFolder();
+    return storedFolders().user;
+}
+
+const std::filesystem::path& dataFolder() {
+    return storedFolders().data;
 }
 
 void setBaseFolder(const std::filesystem::path& folder) {
-    storedBaseFolder() = folder;
+    setProgramFolders(folder, folder);
+}
+
+void setProgramFolders(const std::filesystem::path& data, const std::filesystem::path& user) {
+    storedFolders() = {data, user};
 }
 
 std::filesystem::path executableFolder() {

@@ -1,7 +1,10 @@
 #include "platform/Folders.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -57,4 +60,60 @@ bool removeFolderTree(const fs::path& path) {
     std::error_code error;
     fs::remove_all(path, error);
     return !error;
+}
+
+namespace {
+
+bool copyFolderContents(const fs::path& from, const fs::path& to) {
+    if (!createFolder(to)) {
+        return false;
+    }
+    std::error_code error;
+    fs::directory_iterator entry(from, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const fs::path target = to / entry->path().filename();
+        std::error_code typeError;
+        if (entry->is_symlink(typeError)) {
+            continue;
+        }
+        if (entry->is_directory(typeError)) {
+            if (!copyFolderContents(entry->path(), target)) {
+                return false;
+            }
+        } else if (entry->is_regular_file(typeError)) {
+            std::error_code copyError;
+            if (!fs::copy_file(entry->path(), target, copyError) || copyError) {
+                return false;
+            }
+        }
+    }
+    return !error;
+}
+
+} // namespace
+
+bool copyFolderTree(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    if (fs::exists(to, error) || !isFolder(from)) {
+        return false;
+    }
+    if (!copyFolderContents(from, to)) {
+        removeFolderTree(to);
+        return false;
+    }
+    return true;
+}
+
+bool canWriteInto(const fs::path& folder) {
+    std::string pattern = (folder / ".write-test-XXXXXX").string();
+    const int descriptor = mkstemp(pattern.data());
+    if (descriptor < 0) {
+        return false;
+    }
+    // An empty file needs no room; one byte needs a block of the disk and of the quota.
+    const char byte = 'q';
+    const bool written = ::write(descriptor, &byte, 1) == 1;
+    const bool closed = ::close(descriptor) == 0;
+    ::unlink(pattern.c_str());
+    return written && closed;
 }

@@ -19,3 +19,9 @@ bool ensureFolder(const std::filesystem::path& path);
 bool moveFolder(const std::filesystem::path& from, const std::filesystem::path& to);
 // Deletes a folder with everything in it.
 bool removeFolderTree(const std::filesystem::path& path);
+// Copies a folder with everything in it to `to`, which must not exist yet; symbolic links
+// inside are left out. A copy that fails half-way is removed again.
+bool copyFolderTree(const std::filesystem::path& from, const std::filesystem::path& to);
+// Whether a new file with something in it can be written into `folder` now: false when the
+// folder is missing, read-only, or on a full disk or an exhausted quota. Leaves nothing behind.
+bool canWriteInto(const std::filesystem::path& folder);

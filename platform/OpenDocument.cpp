@@ -7,6 +7,8 @@
 
 namespace {
 
+bool openingRefused = false;
+
 bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
@@ -39,7 +41,14 @@ bool isOpenableAddress(const std::string& target) {
            startsWith(target, "mailto:") || startsWith(target, "file://");
 }
 
+void refuseOpeningDocuments(bool refuse) {
+    openingRefused = refuse;
+}
+
 bool openDocument(const std::string& target) {
+    if (openingRefused) {
+        return false;
+    }
     std::string address;
     if (isOpenableAddress(target)) {
         address = target;

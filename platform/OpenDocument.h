@@ -13,3 +13,6 @@ bool openDocument(const std::string& target);
 std::string fileUri(const std::string& absolutePath);
 // True for the targets openDocument hands over as they are.
 bool isOpenableAddress(const std::string& target);
+// A kiosk hands nothing over: the program that would open it leads out of this one. While
+// refused, openDocument returns false at once.
+void refuseOpeningDocuments(bool refuse);

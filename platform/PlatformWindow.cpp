@@ -1,9 +1,11 @@
 #include "platform/PlatformWindow.h"
 
+#include "platform/GLFunctions.h"
 #include "platform/MessageBox.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <optional>
@@ -48,9 +50,40 @@ std::optional<Key> translateKey(const SDL_Keysym& keysym) {
         return Key::F;
     case SDLK_c:
         return Key::C;
+    case SDLK_F11:
+        return Key::F11;
     default:
         return std::nullopt;
     }
+}
+
+// Whether a window manager looks after the window and can be asked to show it full screen.
+// On X11 one that follows the desktop standards says so on the root window; a bare X server (a
+// kiosk started straight from xinit, or Xvfb) has none. Other systems always have one.
+bool windowManagerRuns(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* value = nullptr;
+    const bool found =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &remaining, &value) == Success &&
+        type == XA_WINDOW && count == 1;
+    if (value != nullptr) {
+        XFree(value);
+    }
+    return found;
 }
 
 } // namespace
@@ -64,14 +97,14 @@ PlatformWindow::~PlatformWindow() {
     }
 }
 
-bool PlatformWindow::open(const std::string& title, int width, int height, bool hidden) {
+bool PlatformWindow::open(const std::string& title, int width, int height, WindowMode mode) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         showMessageBox(kErrorCaption, "Can't Create A GL Device Context.");
         return false;
     }
     requestPixelFormat();
-    const Uint32 flags =
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // Shown only once it has its final shape, so that a full-screen start never flashes a frame.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     SDL_Window* created = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
                                            SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (created == nullptr) {
@@ -102,8 +135,17 @@ bool PlatformWindow::open(const std::string& title, int width, int height, bool 
     }
     // Frames are paced by the frame loop, not by the display.
     SDL_GL_SetSwapInterval(0);
-    glewExperimental = GL_TRUE;
-    glewInit();
+    managed = windowManagerRuns(created);
+    if (mode == WindowMode::FullScreen) {
+        setFullScreen(true);
+    }
+    if (mode != WindowMode::Hidden) {
+        SDL_ShowWindow(created);
+    }
+    if (const std::string problem = loadGLFunctions(); !problem.empty()) {
+        showMessageBox(kErrorCaption, problem);
+        return false;
+    }
     return true;
 }
 
@@ -180,4 +222,38 @@ void PlatformWindow::swapBuffers() {
 
 void PlatformWindow::clientSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(sdlWindow(window), &width, &height);
+}
+
+void PlatformWindow::setFullScreen(bool fullScreen) {
+    SDL_Window* shown = sdlWindow(window);
+    if (fullScreen == fullScreenShown) {
+        return;
+    }
+    fullScreenShown = fullScreen;
+    if (managed) {
+        // The desktop's own resolution: the layout scales, and no display mode is changed.
+        SDL_SetWindowFullscreen(shown, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    // Nobody else can give the window its shape: it covers the display without a frame itself.
+    if (fullScreen) {
+        SDL_GetWindowPosition(shown, &framed.x, &framed.y);
+        SDL_GetWindowSize(shown, &framed.w, &framed.h);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(shown)), &display) != 0) {
+            fullScreenShown = false;
+            return;
+        }
+        SDL_SetWindowBordered(shown, SDL_FALSE);
+        SDL_SetWindowPosition(shown, display.x, display.y);
+        SDL_SetWindowSize(shown, display.w, display.h);
+    } else {
+        SDL_SetWindowBordered(shown, SDL_TRUE);
+        SDL_SetWindowSize(shown, framed.w, framed.h);
+        SDL_SetWindowPosition(shown, framed.x, framed.y);
+    }
+}
+
+bool PlatformWindow::fullScreen() const {
+    return fullScreenShown;
 }

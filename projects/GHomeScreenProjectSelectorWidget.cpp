@@ -11,6 +11,7 @@
 #include "ui/PointerModel.h"
 #include "ui/Rectangles.h"
 #include "ui/UiSkin.h"
+#include "ui/ViewportClip.h"
 
 #include <algorithm>
 
@@ -64,6 +65,9 @@ ViewportRect GHomeScreenProjectSelectorWidget::restingGridRect() const {
 
 void GHomeScreenProjectSelectorWidget::layout(int l, int t, int r, int b) {
     GWidget::layout(l, t, r, b);
+    // The guide and the website open other programs, and a kiosk never leads out of this one.
+    userGuideButton.visible = !host->kiosk();
+    websiteButton.visible = !host->kiosk();
     innerRect = pageInnerRect(l, t, r, b);
     grid.gridRect = slide.running ? lerpRect(slideFrom, slideTo, slide.eased()) : restingGridRect();
     buttonColumn = {grid.gridRect.left - columnWidth, innerRect.top, grid.gridRect.left,
@@ -221,13 +225,12 @@ void GHomeScreenProjectSelectorWidget::draw(float elapsed) {
                   kColumnBackground);
 
     // The buttons are clipped to the page while they slide.
-    flushBatch();
-    setViewport(innerRect.left, innerRect.top, innerRect.right, innerRect.bottom);
-    for (GIconButtonWidget* button : columnButtons()) {
-        button->draw(elapsed);
+    {
+        const ViewportClip clip(innerRect);
+        for (GIconButtonWidget* button : columnButtons()) {
+            button->draw(elapsed);
+        }
     }
-    flushBatch();
-    setFullViewport();
 
     for (int i = 0; i < grid.count(); ++i) {
         if (transitionActive && grid.tiles[i] == transitionProject) {

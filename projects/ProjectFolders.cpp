@@ -41,3 +41,24 @@ bool moveProjectFolder(const std::filesystem::path& folderPath,
     }
     return moveFolder(folderPath, destinationFolder / folderPath.filename());
 }
+
+bool copyProjectFolder(const std::filesystem::path& from,
+                       const std::filesystem::path& destinationFolder) {
+    const std::filesystem::path target = destinationFolder / from.filename();
+    // Names beginning with "." are never listed, and one left by a copy cut short is retried.
+    const std::filesystem::path staging =
+        destinationFolder / ("." + from.filename().string() + ".copying");
+    std::error_code error;
+    if (std::filesystem::exists(target, error) || !ensureFolder(destinationFolder)) {
+        return false;
+    }
+    removeFolderTree(staging);
+    if (!copyFolderTree(from, staging)) {
+        return false;
+    }
+    if (!moveFolder(staging, target)) {
+        removeFolderTree(staging);
+        return false;
+    }
+    return true;
+}

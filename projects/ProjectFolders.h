@@ -1,6 +1,6 @@
 #pragma once
-// Choosing and creating a new project folder, and moving a folder between Projects/ and
-// RecycleBin/.
+// Choosing and creating a new project folder, moving a folder between Projects/ and
+// RecycleBin/, and copying a project folder in (the samples).
 
 #include "platform/LocalDate.h"
 
@@ -32,4 +32,9 @@ NewProjectFolder makeProjectFolder(const std::filesystem::path& projectsFolder,
 // Moves a project folder into destinationFolder, keeping its name; false when that fails or a
 // folder of that name is already there.
 bool moveProjectFolder(const std::filesystem::path& folderPath,
+                       const std::filesystem::path& destinationFolder);
+// Copies the project folder `from` into destinationFolder under its own name. The copy is made
+// in a hidden folder first and renamed into place, so a copy cut short is never listed as a
+// project. False when a folder of that name is already there or the copy fails.
+bool copyProjectFolder(const std::filesystem::path& from,
                        const std::filesystem::path& destinationFolder);

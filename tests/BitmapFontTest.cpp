@@ -148,7 +148,7 @@ TEST_F(BitmapFontTest, GlyphQuadsSampleTheirRectangleOfTheHighResolutionPicture)
     EXPECT_FLOAT_EQ(quad.v0, 2.0f * 1 / 64);
     EXPECT_FLOAT_EQ(quad.u1, 2.0f * 11 / 64);
     EXPECT_EQ(quad.blue, 3);
-    EXPECT_EQ(quadBatch().boundTexture, font.atlas->texture.get());
+    EXPECT_EQ(boundTexture(), font.atlas->texture.get());
     quadBatch().empty();
 }
 

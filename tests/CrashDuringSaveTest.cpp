@@ -1,11 +1,14 @@
-// A child process saves a track (or a vehicle) again and again, each time as a new version, and
-// is killed with SIGKILL at a different moment each time, spread over the time a save takes.
-// After every kill each file of the folder is one version whole: the last one the child
-// finished, or the one it was writing. The scan lists the folder and nothing else, whatever
-// temporary files the kills left. Files are checked with the project's own readers; no GL
+// A child process saves a new version of a track (or a vehicle) over the old one and dies on the
+// spot at a chosen byte of the save: before its first byte, inside the first file, between two
+// files, inside the last file, one byte short of the end, or not at all. The stop points come
+// from the real byte counts of the save, and the atomic writer kills the process itself when it
+// reaches them, so every run stops at the same byte whatever the machine's speed or load.
+// Afterwards each file is one version whole: the new one exactly when all its bytes were
+// written, the old one otherwise. The scan lists the folder and nothing else, whatever
+// temporary files the deaths left. Files are checked with the project's own readers; no GL
 // context is made, so that the forked children share no graphics state with the test.
 
-#include "platform/BaseFolder.h"
+#include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "support/TempBaseFolder.h"
 #include "support/VersionedProjects.h"
@@ -15,62 +18,77 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <functional>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kKillPoints = 120; // per kind of project
-
-// What the child tells the parent through a pipe, one record at a time (atomic on a pipe).
-struct Report {
-    char tag;    // 'S' started saving `version`, 'D' done saving it
-    int version; // the version concerned
-};
+constexpr int kOldVersion = 1;
+constexpr int kNewVersion = 2;
 
 struct Kind {
     const char* folder;
     const char* const* files;      // three, in the order they are written
     std::function<void(int)> make; // gives the project that version
-    std::function<void()> save;
+    std::function<bool()> save;
     std::function<int(const fs::path&, const char*)> fileVersion;
 };
 
-void send(int pipe, char tag, int version) {
-    const Report report{tag, version};
-    // Nothing to do if the parent has gone; the child dies with it.
-    [[maybe_unused]] const ssize_t written = ::write(pipe, &report, sizeof report);
+// How much of one file of the save is written before the process dies.
+enum class Written { Nothing, Half, AllButOneByte, All };
+
+struct StopPoint {
+    const char* where;
+    int file;        // 0, 1 or 2, in the order the save writes them
+    Written written; // how much of that file
+};
+
+constexpr StopPoint kStopPoints[] = {
+    {"before the first byte", 0, Written::Nothing},
+    {"inside the first file", 0, Written::Half},
+    {"one byte short of the first file", 0, Written::AllButOneByte},
+    {"between the first and second files", 0, Written::All},
+    {"inside the second file", 1, Written::Half},
+    {"between the second and last files", 1, Written::All},
+    {"inside the last file", 2, Written::Half},
+    {"one byte short of the last file", 2, Written::AllButOneByte},
+    {"after the last byte: the save finishes", 2, Written::All},
+};
+
+// The byte of the whole save at which a stop point lies, from where each file starts and ends.
+std::size_t budgetFor(const StopPoint& stop, const std::array<std::size_t, 3>& ends) {
+    const std::size_t start = stop.file == 0 ? 0 : ends[static_cast<std::size_t>(stop.file - 1)];
+    const std::size_t size = ends[static_cast<std::size_t>(stop.file)] - start;
+    switch (stop.written) {
+    case Written::Nothing:
+        return start;
+    case Written::Half:
+        return start + size / 2;
+    case Written::AllButOneByte:
+        return start + size - 1;
+    case Written::All:
+        break;
+    }
+    return start + size;
 }
 
-// Makes and saves versions first, first + 1, ... until killed; 'S' and 'D' bracket each save.
-[[noreturn]] void saveForEver(int pipe, const Kind& kind, int first) {
+// Makes the new version and saves it with the process dying at byte `budget` + 1; when the
+// save needs no more than `budget` bytes, ends normally. Never returns.
+[[noreturn]] void saveAndDie(const Kind& kind, std::size_t budget) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    for (int version = first;; ++version) {
-        kind.make(version);
-        send(pipe, 'S', version);
-        kind.save();
-        send(pipe, 'D', version);
-    }
+    kind.make(kNewVersion);
+    setAtomicWriteByteBudgetForTesting(budget, ByteBudgetEnd::ProcessDies);
+    kind.save();
+    // No test clean-up in the child: that is the parent's.
+    ::_exit(0);
 }
 
-std::vector<Report> readReports(int pipe) {
-    std::vector<Report> reports;
-    Report report{};
-    while (::read(pipe, &report, sizeof report) == static_cast<ssize_t>(sizeof report)) {
-        reports.push_back(report);
-    }
-    return reports;
-}
-
-// Names in the folder other than the project's own files: what the kills left behind.
+// Names in the folder other than the project's own files: what the deaths left behind.
 std::vector<std::string> leftovers(const fs::path& folder, const char* const* files) {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -82,108 +100,72 @@ std::vector<std::string> leftovers(const fs::path& folder, const char* const* fi
     return names;
 }
 
-class CrashDuringSaveTest : public ::testing::Test {
-protected:
-    // Saves version 0 in the parent, measures how long a save takes, then kills a saving child
-    // at kKillPoints moments spread over one and a half saves from the start of its first.
-    void killAgainAndAgain(const Kind& kind) {
-        const fs::path folder = base.projects() / kind.folder;
-        fs::create_directory(folder);
-        kind.make(0);
-        const auto started = std::chrono::steady_clock::now();
-        kind.save();
-        const auto saveTime = std::chrono::steady_clock::now() - started;
-
-        std::array<int, 3> versions{0, 0, 0}; // each file's version
-        int next = 1;                         // the first version the next child saves
-        for (int point = 0; point < kKillPoints; ++point) {
-            SCOPED_TRACE(testing::Message() << kind.folder << ", kill point " << point);
-            int fds[2];
-            ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                ::close(fds[0]);
-                saveForEver(fds[1], kind, next);
-            }
-            ::close(fds[1]);
-            // The clock starts when the child starts its first save.
-            Report first{};
-            ASSERT_EQ(::read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
-            ASSERT_EQ(first.tag, 'S');
-            std::this_thread::sleep_for(saveTime * 3 * point / (2 * kKillPoints));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-            std::vector<Report> reports = readReports(fds[0]);
-            reports.insert(reports.begin(), first);
-            ::close(fds[0]);
-
-            // Every file holds its old version or one this child started, never older than
-            // what the child finished; when the child was between saves, all hold the last.
-            int started = -1;
-            int done = -1;
-            for (const Report& report : reports) {
-                (report.tag == 'S' ? started : done) = report.version;
-            }
-            const bool midSave = !reports.empty() && reports.back().tag == 'S';
-            int newFiles = 0;
-            for (int f = 0; f < 3; ++f) {
-                const char* file = kind.files[f];
-                const int held = kind.fileVersion(folder, file);
-                const bool old = held == versions[static_cast<std::size_t>(f)];
-                const bool startedHere = held >= next && held <= started;
-                EXPECT_TRUE(old || startedHere) << file << " holds " << held;
-                EXPECT_GE(held, done) << file;
-                if (!midSave && done >= 0) {
-                    EXPECT_EQ(held, done) << file;
-                }
-                versions[static_cast<std::size_t>(f)] = held;
-                newFiles += midSave && held == started ? 1 : 0;
-            }
-            next = std::max(started, next - 1) + 1;
-            // A temporary file that appeared was being written when the kill came.
-            const std::size_t left = leftovers(folder, kind.files).size();
-            tornWrites += left > leftoverFiles ? 1 : 0;
-            leftoverFiles = left;
-            ++killsWithNewFiles[static_cast<std::size_t>(midSave ? newFiles : 3)];
-        }
-        // The kills may leave temporary files, hidden, never folders: the scan lists the
-        // project alone.
-        for (const std::string& name : leftovers(folder, kind.files)) {
-            EXPECT_EQ(name.front(), '.') << name;
-            EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
-        }
-        EXPECT_EQ(listSubfolders(base.projects()), std::vector<std::string>{kind.folder});
-        // The kills must have come between the files of a save, or the test proves little.
-        EXPECT_GT(killsWithNewFiles[1] + killsWithNewFiles[2], 0);
-        RecordProperty("killsLeavingNoneOneTwoAllFilesNew",
-                       testing::PrintToString(killsWithNewFiles));
-        RecordProperty("killsDuringAFileWrite", tornWrites);
-        RecordProperty("temporaryFilesLeft", static_cast<int>(leftoverFiles));
+// Measures the new version's files, then for every stop point puts the old version back and
+// lets a child die saving the new one there.
+void dieAtEveryStopPoint(const TempBaseFolder& base, const Kind& kind) {
+    const fs::path folder = base.projects() / kind.folder;
+    ASSERT_TRUE(fs::create_directory(folder));
+    kind.make(kNewVersion);
+    ASSERT_TRUE(kind.save());
+    std::array<std::size_t, 3> ends{}; // where each file ends, counted over the whole save
+    std::size_t total = 0;
+    for (std::size_t f = 0; f < 3; ++f) {
+        total += fs::file_size(folder / kind.files[f]);
+        ends[f] = total;
     }
+    kind.make(kOldVersion);
 
-    TempBaseFolder base;
-    std::array<int, 4> killsWithNewFiles{}; // kills after which 0, 1, 2 or 3 files were new
-    int tornWrites = 0;                     // kills that came while a file was being written
-    std::size_t leftoverFiles = 0;          // temporary files the kills left in the folder
-};
+    for (const StopPoint& stop : kStopPoints) {
+        const std::size_t budget = budgetFor(stop, ends);
+        SCOPED_TRACE(testing::Message() << kind.folder << ", " << stop.where << ": byte " << budget
+                                        << " of " << total);
+        ASSERT_TRUE(kind.save()) << "the old version could not be put back";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            saveAndDie(kind, budget);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (budget < total) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        }
+        for (std::size_t f = 0; f < 3; ++f) {
+            const bool whollyWritten = budget >= ends[f];
+            EXPECT_EQ(kind.fileVersion(folder, kind.files[f]),
+                      whollyWritten ? kNewVersion : kOldVersion)
+                << kind.files[f];
+        }
+    }
+    // The deaths leave temporary files, hidden, never folders: the scan lists the project alone.
+    const std::vector<std::string> left = leftovers(folder, kind.files);
+    EXPECT_FALSE(left.empty()) << "no death came inside a file write";
+    for (const std::string& name : left) {
+        EXPECT_EQ(name.front(), '.') << name;
+        EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
+    }
+    EXPECT_EQ(listSubfolders(base.projects()), std::vector<std::string>{kind.folder});
+}
 
 } // namespace
 
-TEST_F(CrashDuringSaveTest, AKilledTrackSaveLeavesEachFileOldOrNewAndWhole) {
+TEST(CrashDuringSave, ATrackSaveStoppedAtAnyByteLeavesEachFileOldOrNewAndWhole) {
+    TempBaseFolder base;
     GMapProject track;
     track.setFolder("2020-01-01_00001", true);
-    killAgainAndAgain({"2020-01-01_00001", kTrackFiles,
-                       [&track](int version) { makeTrackVersion(track, version); },
-                       [&track] { saveTrackFiles(track); }, trackFileVersion});
+    dieAtEveryStopPoint(base, {"2020-01-01_00001", kTrackFiles,
+                               [&track](int version) { makeTrackVersion(track, version); },
+                               [&track] { return saveTrackFiles(track); }, trackFileVersion});
 }
 
-TEST_F(CrashDuringSaveTest, AKilledVehicleSaveLeavesEachFileOldOrNewAndWhole) {
+TEST(CrashDuringSave, AVehicleSaveStoppedAtAnyByteLeavesEachFileOldOrNewAndWhole) {
+    TempBaseFolder base;
     G3DModelProject vehicle;
     vehicle.setFolder("2020-01-01_00001_vehicle", true);
-    killAgainAndAgain({"2020-01-01_00001_vehicle", kVehicleFiles,
-                       [&vehicle](int version) { makeVehicleVersion(vehicle, version); },
-                       [&vehicle] { saveVehicleFiles(vehicle); }, vehicleFileVersion});
+    dieAtEveryStopPoint(base,
+                        {"2020-01-01_00001_vehicle", kVehicleFiles,
+                         [&vehicle](int version) { makeVehicleVersion(vehicle, version); },
+                         [&vehicle] { return saveVehicleFiles(vehicle); }, vehicleFileVersion});
 }

@@ -66,7 +66,7 @@ protected:
 
 } // namespace
 
-TEST_F(GLTextureTest, ConstructionAndDestructionKeepTheBatchBindingTrue) {
+TEST_F(GLTextureTest, ConstructionAndDestructionKeepTheBoundTextureTrue) {
     GLTexture bound;
     EXPECT_EQ(bound.width, 1024);
     EXPECT_EQ(bound.height, 1024);
@@ -74,7 +74,7 @@ TEST_F(GLTextureTest, ConstructionAndDestructionKeepTheBatchBindingTrue) {
     EXPECT_FALSE(bound.alphaOnly);
     const Bytes white(4, 255);
     bound.upload(1, 1, 4, white.data(), false, true, false, false);
-    ASSERT_EQ(quadBatch().boundTexture, &bound);
+    ASSERT_EQ(boundTexture(), &bound);
 
     GLTexture other;
     EXPECT_NE(other.name, 0u);
@@ -86,9 +86,9 @@ TEST_F(GLTextureTest, ConstructionAndDestructionKeepTheBatchBindingTrue) {
     {
         GLTexture shortLived;
         shortLived.upload(1, 1, 4, white.data(), false, true, false, false);
-        ASSERT_EQ(quadBatch().boundTexture, &shortLived);
+        ASSERT_EQ(boundTexture(), &shortLived);
     }
-    EXPECT_EQ(quadBatch().boundTexture, nullptr);
+    EXPECT_EQ(boundTexture(), nullptr);
 }
 
 TEST_F(GLTextureTest, FlippedUploadSitsUpsideDownInThePaddedTopLeft) {
@@ -263,6 +263,23 @@ TEST_F(GLTextureTest, ThumbnailAveragesBlocksOfTheSource) {
     }
 }
 
+TEST_F(GLTextureTest, ThumbnailOfASmallPictureRepeatsItsPixels) {
+    // An 8 x 8 drawing: every thumbnail pixel is the drawing's pixel under it, 64 x 64 times.
+    const Bytes drawing = patternPicture(8, 8);
+    GLTexture picture;
+    picture.upload(8, 8, 4, drawing.data(), false, true, false, false);
+    GLTexture thumbnail;
+    GLTexture::makeThumbnail(picture, thumbnail, 8, 8);
+    ASSERT_EQ(thumbnail.pixels.size(), 512u * 512 * 4);
+    for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 512; ++x) {
+            const std::uint8_t* p = &thumbnail.pixels[(static_cast<std::size_t>(y) * 512 + x) * 4];
+            const std::uint8_t* q = &drawing[(static_cast<std::size_t>(y / 64) * 8 + x / 64) * 4];
+            ASSERT_EQ(Bytes(p, p + 4), Bytes(q, q + 4)) << "x " << x << " y " << y;
+        }
+    }
+}
+
 TEST_F(GLTextureTest, ThumbnailReadsOnlyWhatThePixelCopyHolds) {
     // Without conversion the pixel copy stays empty; the thumbnail must not read past it.
     const Bytes picture = patternPicture(1024, 1024);
@@ -292,7 +309,7 @@ TEST_F(GLTextureTest, ResampleTo512ReadsWithTheGivenStride) {
     }
 }
 
-TEST(GLTextureResample, BoxRuleMeansTruncatesAndLeavesEmptyRangesZero) {
+TEST(GLTextureResample, BoxRuleMeansTruncatesAndRepeatsPixelsWhenEnlarging) {
     struct Case {
         const char* what;
         int width, height;
@@ -315,13 +332,14 @@ TEST(GLTextureResample, BoxRuleMeansTruncatesAndLeavesEmptyRangesZero) {
          2,
          1,
          {10, 10, 10, 10, 25, 25, 25, 25}},
-        {"a larger result leaves empty ranges zero",
-         1,
-         1,
-         {9, 8, 7, 6},
+        {"a larger result repeats each source pixel",
          2,
+         1,
+         {9, 8, 7, 6, 1, 2, 3, 4},
+         4,
          2,
-         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 8, 7, 6}},
+         {9, 8, 7, 6, 9, 8, 7, 6, 1, 2, 3, 4, 1, 2, 3, 4,
+          9, 8, 7, 6, 9, 8, 7, 6, 1, 2, 3, 4, 1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         Bytes result(static_cast<std::size_t>(c.newWidth) * c.newHeight * 4, 77);

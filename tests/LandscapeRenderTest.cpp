@@ -410,7 +410,7 @@ TEST_F(LandscapeRenderTest, EveryViewLeavesTheGLStateAsItFoundIt) {
         glGetFloatv(GL_CURRENT_COLOR, colour);
         EXPECT_EQ(colour[0], 0.5f);
         EXPECT_EQ(quadBatch().mode, BatchMode::Smooth2D);
-        EXPECT_EQ(quadBatch().boundTexture, &atlasStandIn);
+        EXPECT_EQ(boundTexture(), &atlasStandIn);
         GLint boundName = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundName);
         EXPECT_EQ(static_cast<GLuint>(boundName), atlasStandIn.name);

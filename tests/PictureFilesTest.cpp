@@ -1,4 +1,5 @@
 #include "gfx/PictureFiles.h"
+#include "gfx/TexturePixels.h"
 #include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
 #include "support/PictureFixtures.h"
@@ -131,12 +132,7 @@ TEST(PictureFiles, CmykJpegIsRefused) {
 TEST(PictureFiles, TruncatedFilesAreRefused) {
     TempFolder folder;
     // Noise, so that the compressed data is long enough to be cut in many places.
-    Bytes noise(64 * 64 * 4);
-    unsigned state = 12345;
-    for (std::uint8_t& byte : noise) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<std::uint8_t>(state >> 16);
-    }
+    const Bytes noise = rgbaNoise(64, 64);
     const Bytes jpeg = encodeJpeg(noise, 64, 64, TJPF_RGBA, TJSAMP_420);
     const Bytes png = encodePng(noise, 64, 64);
     for (const double kept : {0.05, 0.5, 0.9}) {
@@ -177,24 +173,13 @@ TEST(PictureFiles, FileThatIsNotWhatItsNameSaysIsRefused) {
 
 TEST(PictureFiles, OversizedPngIsRefusedFromItsHeader) {
     TempFolder folder;
-    // A real 1 x 1 PNG whose header is then made to claim a far larger picture.
-    const auto withClaimedSize = [](unsigned width, unsigned height) {
-        Bytes png = encodePng(Bytes(4, 255), 1, 1);
-        unsigned char* header = png.data() + 8; // the IHDR chunk follows the signature
-        for (int i = 0; i < 4; ++i) {
-            header[8 + i] = static_cast<unsigned char>(width >> (24 - 8 * i));
-            header[12 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
-        }
-        lodepng_chunk_generate_crc(header);
-        return png;
-    };
-    writeFile(folder / "huge.png", withClaimedSize(100000, 100000));
+    writeFile(folder / "huge.png", pngClaimingSize(100000, 100000));
     const DecodeResult huge = decodePicture((folder / "huge.png").string());
     EXPECT_FALSE(huge.picture);
     EXPECT_NE(huge.error.find("too large"), std::string::npos) << huge.error;
 
     // Within the pixel limit, but four times beyond it once padded to powers of two.
-    writeFile(folder / "padded.png", withClaimedSize(8193, 8191));
+    writeFile(folder / "padded.png", pngClaimingSize(8193, 8191));
     const DecodeResult padded = decodePng((folder / "padded.png").string(), true, false);
     EXPECT_FALSE(padded.picture);
     EXPECT_NE(padded.error.find("too large"), std::string::npos) << padded.error;
@@ -276,6 +261,142 @@ TEST(PictureFiles, SavedPngReadsBackTopRowFirst) {
     EXPECT_EQ(result.picture->height, 3);
     EXPECT_EQ(result.picture->pixels, rgba);
     EXPECT_FALSE(savePng((folder / "no-such-folder" / "x.png").string(), rgba.data(), 5, 3));
+}
+
+TEST(PictureFiles, EveryRefusedFileGivesItsReasonAsOnePlainSentence) {
+    TempFolder folder;
+    const Bytes png = encodePng(rgbaNoise(64, 64), 64, 64);
+    const std::string text = "Dear diary, today I drew a race track.";
+    const Bytes cmyk = encodeJpeg(Bytes(8 * 8 * 4, 100), 8, 8, TJPF_CMYK, TJSAMP_444);
+    const Bytes jpeg = encodeJpeg(rgbaNoise(64, 64), 64, 64, TJPF_RGBA, TJSAMP_420);
+    struct Case {
+        const char* name;
+        Bytes content;
+        PictureProblem problem;
+        const char* because;
+    } cases[] = {
+        {"diary.png", Bytes(text.begin(), text.end()), PictureProblem::NotAPicture,
+         "it is not really a PNG or JPEG picture inside"},
+        {"diary.jpg", Bytes(text.begin(), text.end()), PictureProblem::NotAPicture,
+         "it is not really a PNG or JPEG picture inside"},
+        {"empty.png", {}, PictureProblem::Empty, "the file is empty"},
+        {"cut.png", Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2)),
+         PictureProblem::Truncated, "the file is cut short, so part of the picture is missing"},
+        {"cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2)),
+         PictureProblem::Truncated, "the file is cut short, so part of the picture is missing"},
+        {"bad-crc.png", pngWithBadChecksum(png), PictureProblem::Damaged, "the file is damaged"},
+        {"print.jpg", cmyk, PictureProblem::PrintColours,
+         "its colours are stored for printing (CMYK); save it again as an ordinary picture "
+         "first"},
+        {"wide.png", pngClaimingSize(16384, 4096), PictureProblem::TooLarge,
+         "it is too large; make it at most 8192 pixels wide and high first"},
+        {"notes.txt", png, PictureProblem::WrongKind,
+         "only .jpg, .jpeg and .png pictures can be loaded"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path = folder / c.name;
+        writeFile(path, c.content);
+        const DecodeResult result = decodePicture(path.string());
+        EXPECT_FALSE(result.picture) << c.name;
+        EXPECT_EQ(result.problem, c.problem) << c.name << ": " << result.error;
+        EXPECT_EQ(pictureProblemSentence(path.string(), result.problem),
+                  std::string("\"") + c.name +
+                      "\" is not a picture Quillory can read: " + c.because + ".")
+            << c.name;
+    }
+    const DecodeResult missing = decodePicture((folder / "gone.png").string());
+    EXPECT_EQ(missing.problem, PictureProblem::Unreadable) << missing.error;
+    std::filesystem::create_directory(folder / "folder.jpg");
+    EXPECT_EQ(decodePicture((folder / "folder.jpg").string()).problem, PictureProblem::Unreadable);
+    EXPECT_EQ(pictureProblemSentence("/a/b/c.png", PictureProblem::None), "");
+}
+
+TEST(PictureFiles, InterlacedAndSixteenBitPngsDecodeLikeThePlainOne) {
+    TempFolder folder;
+    const Bytes rgba = rgbaNoise(13, 7);
+    Bytes sixteen;
+    for (const std::uint8_t byte : rgba) {
+        sixteen.insert(sixteen.end(), {byte, byte}); // big-endian: byte * 257
+    }
+    lodepng::State interlaced;
+    interlaced.info_png.interlace_method = 1;
+    lodepng::State wide;
+    wide.info_raw.bitdepth = 16;
+    wide.info_png.color.bitdepth = 16;
+    wide.encoder.auto_convert = 0;
+    Bytes interlacedPng;
+    Bytes widePng;
+    ASSERT_EQ(lodepng::encode(interlacedPng, rgba.data(), 13, 7, interlaced), 0u);
+    ASSERT_EQ(lodepng::encode(widePng, sixteen.data(), 13, 7, wide), 0u);
+    writeFile(folder / "plain.png", encodePng(rgba, 13, 7));
+    writeFile(folder / "interlaced.png", interlacedPng);
+    writeFile(folder / "sixteen.png", widePng);
+    const DecodeResult plain = decodePicture((folder / "plain.png").string());
+    ASSERT_TRUE(plain.picture) << plain.error;
+    for (const char* name : {"interlaced.png", "sixteen.png"}) {
+        const DecodeResult result = decodePicture((folder / name).string());
+        ASSERT_TRUE(result.picture) << name << ": " << result.error;
+        EXPECT_EQ(result.picture->pixels, plain.picture->pixels) << name;
+    }
+    // Bottom-up: the file's top row is the buffer's last.
+    EXPECT_EQ(Bytes(plain.picture->pixels.end() - 13 * 4, plain.picture->pixels.end()),
+              Bytes(rgba.begin(), rgba.begin() + 13 * 4));
+}
+
+TEST(PictureFiles, ADecodedPictureBecomesATextureInItsOwnBuffer) {
+    TempFolder folder;
+    // 3 x 2 RGBA, and a 3 x 2 grey JPEG: each is centred on a 4 x 4 square, top row first.
+    const Bytes rgba = rgbaNoise(3, 2);
+    writeFile(folder / "small.png", encodePng(rgba, 3, 2));
+    DecodeResult result = decodePicture((folder / "small.png").string());
+    ASSERT_TRUE(result.picture) << result.error;
+    const std::uint8_t* buffer = result.picture->pixels.data();
+    const std::vector<std::uint8_t> square =
+        layOutAsTexture(std::move(*result.picture), 4, 4, 0, 1);
+    ASSERT_EQ(square.size(), 4u * 4 * 4);
+    EXPECT_EQ(square.data(), buffer) << "laid out where it was decoded";
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const std::uint8_t* p = &square[(static_cast<std::size_t>(y) * 4 + x) * 4];
+            const bool inside = x < 3 && y >= 1 && y < 3;
+            const Bytes want = inside ? Bytes(rgba.begin() + ((y - 1) * 3 + x) * 4,
+                                              rgba.begin() + ((y - 1) * 3 + x + 1) * 4)
+                                      : Bytes(4, 0);
+            EXPECT_EQ(Bytes(p, p + 4), want) << "x " << x << " y " << y;
+        }
+    }
+
+    const Bytes grey = {10, 20, 30, 40, 50, 60};
+    DecodedPicture greyPicture{3, 2, 1, {40, 50, 60, 10, 20, 30}}; // bottom-up
+    const std::vector<std::uint8_t> greySquare =
+        layOutAsTexture(std::move(greyPicture), 4, 4, 1, 2);
+    ASSERT_EQ(greySquare.size(), 4u * 4 * 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const std::uint8_t* p = &greySquare[(static_cast<std::size_t>(y) * 4 + x) * 4];
+            const bool inside = x >= 1 && y >= 2;
+            const std::uint8_t g = inside ? grey[static_cast<std::size_t>((y - 2) * 3 + x - 1)] : 0;
+            EXPECT_EQ(Bytes(p, p + 4), inside ? (Bytes{g, g, g, 255}) : Bytes(4, 0))
+                << "x " << x << " y " << y;
+        }
+    }
+    // A place the picture does not fit in gives nothing.
+    DecodedPicture wide{3, 2, 4, rgba};
+    EXPECT_TRUE(layOutAsTexture(std::move(wide), 4, 4, 2, 0).empty());
+}
+
+TEST(PictureFiles, BothCompressorsWriteTheSamePixels) {
+    TempFolder folder;
+    const Bytes rgba = rgbaNoise(40, 30);
+    for (const PngCompressor compressor : {PngCompressor::LodePng, PngCompressor::Libdeflate}) {
+        setPngCompressor(compressor);
+        const std::string path = (folder / "saved.png").string();
+        ASSERT_TRUE(savePng(path, rgba.data(), 40, 30));
+        const DecodeResult result = decodePng(path, false, false);
+        ASSERT_TRUE(result.picture) << result.error;
+        EXPECT_EQ(result.picture->pixels, rgba);
+    }
+    setPngCompressor(PngCompressor::Libdeflate);
 }
 
 // The open dialog runs the desktop's chooser program; these tests put a stub "zenity" first

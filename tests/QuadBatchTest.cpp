@@ -48,19 +48,6 @@ TEST_F(QuadBatchTest, PlainRectanglesJoinOneDrawCall) {
     EXPECT_EQ(batch.triangleCount, 0);
 }
 
-TEST_F(QuadBatchTest, RectangleInColoured3DFlushesAndReturnsToSharp2D) {
-    setBatchMode(BatchMode::Coloured3D);
-    const float p[3] = {0, 0, 0};
-    const float uv[2] = {0, 0};
-    addTriangle3D(p, p, p, uv, uv, uv, {}, {}, {});
-    const long before = batch.drawCalls;
-    drawRectangle(0, 0, 10, 10, kOpaqueWhite);
-    EXPECT_EQ(batch.drawCalls, before + 1);
-    EXPECT_EQ(batch.mode, BatchMode::Sharp2D);
-    EXPECT_EQ(batch.boundTexture, nullptr);
-    EXPECT_EQ(batch.triangleCount, 2);
-}
-
 TEST_F(QuadBatchTest, EmptyFlushDrawsNothing) {
     const long before = batch.drawCalls;
     flushBatch();
@@ -161,17 +148,6 @@ TEST_F(QuadBatchTest, GroundCircleFollowsTheGroundHeight) {
     batch.empty();
 }
 
-TEST_F(QuadBatchTest, AddsThatWouldOverflowTheIndexRangeAreDropped) {
-    // 16-bit indices reach 65536 vertices: 16384 quads fill them exactly.
-    for (int i = 0; i < 16384; ++i) {
-        drawRectangle(0, 0, 1, 1, kOpaqueWhite);
-    }
-    EXPECT_EQ(batch.vertexCount, 65536);
-    drawRectangle(0, 0, 1, 1, kOpaqueWhite);
-    EXPECT_EQ(batch.vertexCount, 65536);
-    batch.empty();
-}
-
 namespace {
 
 void uploadTwoColours(GLTexture& texture) {
@@ -202,7 +178,7 @@ TEST_F(QuadBatchTest, ASecondTextureFlushesTheFirstAndTheSameTextureDoesNot) {
     EXPECT_EQ(batch.drawCalls, before);
     drawQuad(&second, 0, 0, 2, 1, 40, 0, 50, 10, 4, 2, kOpaqueWhite);
     EXPECT_EQ(batch.drawCalls, before + 1);
-    EXPECT_EQ(batch.boundTexture, &second);
+    EXPECT_EQ(boundTexture(), &second);
     EXPECT_EQ(batch.triangleCount, 2);
     flushBatch();
 }
@@ -218,4 +194,108 @@ TEST_F(QuadBatchTest, SourceRightOfLeftDrawsMirrored) {
     EXPECT_EQ(readLogicalPixel(135, 105).b, 255);
     EXPECT_EQ(readLogicalPixel(205, 105).b, 255);
     EXPECT_EQ(readLogicalPixel(235, 105).r, 255);
+}
+
+namespace {
+
+// A 1 x 1 white texture, so that every textured add shows its vertex colour.
+void uploadWhite(GLTexture& texture) {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    texture.upload(1, 1, 4, white, false, true, false, false);
+}
+
+constexpr int kQuadsFillingTheIndexRange = 65536 / 4; // 16-bit indices reach 65536 vertices
+constexpr Colour kFiller{0, 255, 0, 0};
+
+// Fills the batch to its last vertex with one-unit green quads at the top-left corner.
+void fillTheBatch(QuadBatch& batch) {
+    for (int i = 0; i < kQuadsFillingTheIndexRange; ++i) {
+        drawRectangle(0, 0, 1, 1, kFiller);
+    }
+    ASSERT_EQ(batch.vertexCount, 65536);
+}
+
+struct FullBatchAdd {
+    const char* name;
+    void (*add)(); // adds something white around (310, 210)
+};
+
+const FullBatchAdd kFullBatchAdds[] = {
+    {"quad", [] { drawRectangle(300, 200, 320, 220, kOpaqueWhite); }},
+    {"line", [] { addLine2D(kOpaqueWhite, 300, 210, 320, 210, 4); }},
+    {"triangle",
+     [] {
+         const VertexColour white{255, 255, 255, 255};
+         addTriangle2D({300, 200}, {330, 200}, {300, 230}, white, white, white);
+     }},
+    {"disc", [] { addDisc(310, 210, 10, 0.5f, 0.5f, 0.1f); }},
+};
+
+// A 3D mode, and whether the quad drawn after it uses the texture bound for the 3D drawing.
+struct ModeCase {
+    BatchMode mode;
+    bool sameTexture; // the quad uses the texture the 3D drawing bound
+};
+
+} // namespace
+
+TEST_F(QuadBatchTest, A2DAddToAFullBatchDrawsWhatItHeldAndStillShows) {
+    GLTexture white;
+    uploadWhite(white);
+    bindTexture(&white);
+    for (const FullBatchAdd& row : kFullBatchAdds) {
+        SCOPED_TRACE(row.name);
+        clearWindow(0, 0, 0);
+        fillTheBatch(batch);
+        const long before = batch.drawCalls;
+        row.add();
+        EXPECT_EQ(batch.drawCalls, before + 1) << "the full batch was not drawn";
+        EXPECT_GT(batch.triangleCount, 0);
+        flushBatch();
+        EXPECT_EQ(readLogicalPixel(0, 0).g, 255) << "what the full batch held was lost";
+        EXPECT_GT(readLogicalPixel(310, 210).r, 40) << "the add after the full batch was lost";
+    }
+}
+
+TEST_F(QuadBatchTest, A3DTriangleThatDoesNotFitIsDroppedSoTheKeptModelStaysWhole) {
+    setBatchMode(BatchMode::Coloured3D);
+    const float p[3] = {0, 0, 0};
+    const float uv[2] = {0, 0};
+    for (int i = 0; i < 65535 / 3; ++i) {
+        addTriangle3D(p, p, p, uv, uv, uv, {}, {}, {});
+    }
+    const long before = batch.drawCalls;
+    const int held = batch.triangleCount;
+    addTriangle3D(p, p, p, uv, uv, uv, {}, {}, {});
+    EXPECT_EQ(batch.drawCalls, before);
+    EXPECT_EQ(batch.triangleCount, held);
+    batch.empty();
+    batch.mode = BatchMode::Sharp2D;
+}
+
+TEST_F(QuadBatchTest, AQuadAfterA3DModeDrawsIn2D) {
+    GLTexture white;
+    uploadWhite(white);
+    const ModeCase cases[] = {{BatchMode::Coloured3D, false}, {BatchMode::Textured3D, true}};
+    for (const ModeCase& row : cases) {
+        SCOPED_TRACE(static_cast<int>(row.mode));
+        clearWindow(0, 0, 0);
+        bindTexture(&white);
+        setBatchMode(row.mode);
+        // Matrices under which a quad's logical units would land far outside the view.
+        setModelViewMatrix(identityMatrix());
+        setProjectionMatrix(identityMatrix());
+        const float p[3] = {0, 0, 0};
+        const float uv[2] = {0, 0};
+        addTriangle3D(p, p, p, uv, uv, uv, {}, {}, {});
+        const long before = batch.drawCalls;
+        drawQuad(row.sameTexture ? &white : nullptr, 0, 0, 0, 0, 300, 200, 320, 220, 256, 256,
+                 {255, 0, 0, 0});
+        EXPECT_EQ(batch.drawCalls, before + 1) << "the 3D triangle was not drawn first";
+        EXPECT_EQ(batch.mode, BatchMode::Sharp2D);
+        EXPECT_EQ(boundTexture(), &white);
+        EXPECT_EQ(batch.triangleCount, 2);
+        flushBatch();
+        EXPECT_EQ(readLogicalPixel(310, 210).r, 255);
+    }
 }

@@ -1,4 +1,5 @@
 #include "platform/ChildProcess.h"
+#include "platform/Folders.h"
 #include "projects/GTextureProject.h"
 #include "projects/GestureSave.h"
 #include "projects/ProjectLists.h"
@@ -20,15 +21,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kRuntimeProjects = fs::path(QUILLORY_RUNTIME_DIR) / "Projects";
+// The samples as they are shipped.
+const fs::path kSampleProjects = fs::path(QUILLORY_SAMPLES_DIR) / "Projects";
 
 // The shipped samples, copied into a test's own base folder and listed.
 class SampleProjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ensureGLContext();
-        ASSERT_TRUE(fs::is_directory(kRuntimeProjects)) << "the build writes the samples";
-        fs::copy(kRuntimeProjects, base.projects(), fs::copy_options::recursive);
+        ASSERT_TRUE(fs::is_directory(kSampleProjects)) << "the build writes the samples";
+        fs::copy(kSampleProjects, base.projects(), fs::copy_options::recursive);
         scanProjectFolders(lists, true);
         for (const auto& project : lists.projects) {
             byFolder[project->folderName()] = project.get();
@@ -186,22 +188,27 @@ TEST_F(SampleProjectsTest, ABugTemplateLoadsIntoANewVehicle) {
     EXPECT_FALSE(vehicle.loadTemplate(2));
 }
 
-TEST(SampleWriter, AddsMissingSamplesWithoutADisplayAndLeavesAChildsWorkAlone) {
+TEST(SampleWriter, WritesTheShippedSamplesWithoutADisplayAndLeavesAChildsWorkAlone) {
+    TempFolder output;
     TempFolder runtime;
     const fs::path childsCar = runtime / "Projects" / "2014-08-26_00004_vehicle";
     fs::create_directories(childsCar);
     std::ofstream(childsCar / "metaData.mdt") << "my own car";
-    const ProgramResult run =
-        runProgram({"env", "-u", "DISPLAY", "ASAN_OPTIONS=detect_leaks=0", QUILLORY_SAMPLE_WRITER,
-                    QUILLORY_SOURCE_DIR "/assets/samples", runtime.path().string()});
+    const ProgramResult run = runProgram(
+        {"env", "-u", "DISPLAY", "ASAN_OPTIONS=detect_leaks=0", QUILLORY_SAMPLE_WRITER,
+         QUILLORY_SOURCE_DIR "/assets/samples", output.path().string(), runtime.path().string()});
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exitCode, 0);
+    // The shipped set is whole, and is what the runtime folder gets where it has no folder.
+    const std::vector<std::string> shipped = listSubfolders(output / "Projects");
+    EXPECT_EQ(shipped, listSubfolders(kSampleProjects));
+    EXPECT_TRUE(fs::exists(output / "Projects" / "2014-08-26_00004_vehicle" / "landscape.png"));
     std::ifstream kept(childsCar / "metaData.mdt");
     std::string text;
     std::getline(kept, text);
     EXPECT_EQ(text, "my own car");
     EXPECT_FALSE(fs::exists(childsCar / "landscape.png"));
+    EXPECT_EQ(listSubfolders(runtime / "Projects"), shipped);
     EXPECT_TRUE(fs::exists(runtime / "Projects" / "2016-03-12_00001" / "metaData.mdt"));
     EXPECT_TRUE(fs::exists(runtime / "Projects" / "grass_texture" / "landscape.png"));
-    EXPECT_FALSE(fs::exists(runtime / ".sample-staging"));
 }

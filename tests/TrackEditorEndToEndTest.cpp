@@ -1,5 +1,6 @@
 // The track editor through the real program and scripted input: a new track takes a photo and
-// then a drawing through the file chooser and is raced on; a track with a route is driven
+// then a drawing through the file chooser (and refuses a text file renamed .png) and is raced
+// on; a tiny picture fills the track's thumbnail and home tile; a track with a route is driven
 // round until a lap sets the record.
 
 #include "gfx/PictureFiles.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,6 +31,11 @@ constexpr const char* kNewTrack = "102 117";
 constexpr const char* kLoadPicture = "818 420";
 constexpr const char* kRaceTab = "913 507";
 constexpr int kPictureViewX = 355, kPictureViewY = 270;
+// The home button, the flight back to the home screen with a few frames to spare, and the
+// middle of the home screen's only tile when there is one project.
+constexpr const char* kHomeButton = "35 507";
+constexpr const char* kHomeFlight = "wait 30\n";
+constexpr int kOnlyTileX = 570, kOnlyTileY = 270;
 // Frames of 0.05 s, as few as the race needs: a camera flight of 0.6 s with a few to spare, and
 // the countdown's three seconds.
 constexpr double kFrameSeconds = 0.05;
@@ -82,9 +89,12 @@ TEST(TrackEditorEndToEnd, ANewTrackTakesAPhotoThenADrawingAndIsRacedOn) {
     TempFolder tools;
     const fs::path photo = base / "photo.jpg";
     const fs::path drawing = base / "drawing.png";
+    const fs::path diary = base / "diary.png";
+    const std::string text = "Dear diary, today I drew a race track.";
     writeFile(photo, encodeJpeg(photoLikePicture(800, 480), 800, 480, TJPF_RGB, TJSAMP_444));
     writeFile(drawing, encodePng(framedDrawing(300, 200), 300, 200));
-    writeChooserStub(tools.path(), {photo.string(), drawing.string()});
+    writeFile(diary, Bytes(text.begin(), text.end()));
+    writeChooserStub(tools.path(), {photo.string(), drawing.string(), diary.string()});
     const PathGuard path(tools.path().string());
 
     const fs::path shots = testOutputFolder("trackeditor");
@@ -95,9 +105,15 @@ TEST(TrackEditorEndToEnd, ANewTrackTakesAPhotoThenADrawingAndIsRacedOn) {
     const std::string script = std::string("wait 2\n") + "click " + kNewTrack + "\n" + kFlight +
                                "click " + kLoadPicture + "\nwait 2\n" + shot(photoShot) + "click " +
                                kLoadPicture + "\nwait 2\n" + shot(drawingShot) + "click " +
-                               kRaceTab + "\n" + kFlight + kCountdown + shot(beforeShot) +
-                               "key down up\nwait 16\n" + shot(afterShot) + "key up up\n";
-    ASSERT_EQ(runQuilloryScript(base.path(), script, kFrameSeconds).exitCode, 0);
+                               kLoadPicture + "\nwait 2\nclick " + kRaceTab + "\n" + kFlight +
+                               kCountdown + shot(beforeShot) + "key down up\nwait 16\n" +
+                               shot(afterShot) + "key up up\n";
+    const QuilloryRun run = runQuilloryScript(base.path(), script, kFrameSeconds);
+    ASSERT_EQ(run.exitCode, 0);
+    // The text file renamed .png is explained once, and the drawing stays (below).
+    const std::string sentence = "Quillory: \"diary.png\" is not a picture Quillory can read: it "
+                                 "is not really a PNG or JPEG picture inside.\n";
+    EXPECT_EQ(run.errors, sentence);
 
     // The photo, then the drawing, cover the landscape in the middle of the view.
     const DecodedPicture photoView = loadScreenshot(photoShot);
@@ -132,6 +148,47 @@ TEST(TrackEditorEndToEnd, ANewTrackTakesAPhotoThenADrawingAndIsRacedOn) {
     const DecodedPicture after = loadScreenshot(afterShot);
     ASSERT_EQ(before.width, 1920);
     EXPECT_GT(changedPixels(before, after, 12, 66, 948, 474), 936 * 408 / 10);
+}
+
+TEST(TrackEditorEndToEnd, ATinyPictureFillsTheThumbnailAndTheHomeTile) {
+    TempFolder base;
+    linkRuntimeIcons(base.path());
+    TempFolder tools;
+    // An 8 x 8 picture of one colour, as a child's small icon.
+    constexpr std::uint8_t kColour[4] = {40, 170, 90, 255};
+    Bytes icon;
+    for (int pixel = 0; pixel < 8 * 8; ++pixel) {
+        icon.insert(icon.end(), kColour, kColour + 4);
+    }
+    const fs::path tiny = base / "tiny.png";
+    writeFile(tiny, encodePng(icon, 8, 8));
+    writeChooserStub(tools.path(), {tiny.string()});
+    const PathGuard path(tools.path().string());
+
+    const fs::path homeShot = testOutputFolder("trackeditor") / "home-tiny-picture.png";
+    const std::string script = std::string("wait 2\nclick ") + kNewTrack + "\n" + kFlight +
+                               "click " + kLoadPicture + "\nwait 2\nclick " + kHomeButton + "\n" +
+                               kHomeFlight + shot(homeShot);
+    ASSERT_EQ(runQuilloryScript(base.path(), script, kFrameSeconds).exitCode, 0);
+
+    // Every thumbnail pixel is the picture's colour, opaque.
+    const std::vector<std::string> folders = folderNames(base / "Projects");
+    ASSERT_EQ(folders.size(), 1u);
+    const DecodeResult thumbnail = decodePng(
+        (base / "Projects" / folders[0] / "landscapeThumbnail.png").string(), false, false);
+    ASSERT_TRUE(thumbnail.picture) << thumbnail.error;
+    ASSERT_EQ(thumbnail.picture->width, 512);
+    ASSERT_EQ(thumbnail.picture->height, 512);
+    int differing = 0;
+    for (std::size_t i = 0; i < thumbnail.picture->pixels.size(); i += 4) {
+        differing += std::equal(kColour, kColour + 4, &thumbnail.picture->pixels[i]) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0);
+
+    // The home tile shows the picture's green in its middle.
+    const DecodedPicture home = loadScreenshot(homeShot);
+    EXPECT_TRUE(
+        near(logicalPixel(home, kOnlyTileX, kOnlyTileY), kColour[0], kColour[1], kColour[2], 30));
 }
 
 TEST(TrackEditorEndToEnd, DrivingRoundTheRouteCountsALapAndSavesTheRecord) {

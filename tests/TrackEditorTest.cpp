@@ -11,6 +11,7 @@
 #include "support/PictureFixtures.h"
 #include "support/ProjectFixtures.h"
 #include "support/Screenshot.h"
+#include "support/TestAtlas.h"
 #include "track/GMapEditorWidget.h"
 #include "track/GMapProject.h"
 #include "vehicle/G3DModelProject.h"
@@ -387,7 +388,7 @@ TEST_F(TrackEditorTest, TheFirstToFinishWinsAndALaterFinisherLoses) {
     ASSERT_TRUE(saveScreenshot("trackeditor", "race-split"));
 }
 
-TEST_F(TrackEditorTest, APictureIsCentredAndTheFilesRewrittenEvenWhenNothingLoads) {
+TEST_F(TrackEditorTest, APictureIsCentredACancelRewritesTheFilesAndABadFileChangesNothing) {
     openNewTrack();
     GMapImageWidget& page = editor().picturePage;
     const fs::path folder = track().currentFolder();
@@ -416,22 +417,83 @@ TEST_F(TrackEditorTest, APictureIsCentredAndTheFilesRewrittenEvenWhenNothingLoad
     EXPECT_EQ(panel.r, 245);
     EXPECT_EQ(panel.b, 245);
 
-    // A cancelled dialog, or a file that is no picture, leaves the landscape as it was; the
-    // three files are written again all the same.
+    // A cancelled dialog leaves the landscape as it was; the three files are written again all
+    // the same.
     const std::vector<std::uint8_t> before = track().picture.pixels;
-    writeFile(base / "broken.jpg", Bytes(300, 7));
-    for (const std::optional<std::string>& path :
-         {std::optional<std::string>(), std::optional<std::string>((base / "broken.jpg").string()),
-          std::optional<std::string>((base / "notes.txt").string())}) {
+    const auto removeFiles = [&folder] {
         for (const char* name : {"metaData.mdt", "landscape.png", "landscapeThumbnail.png"}) {
             fs::remove(folder / name);
         }
-        EXPECT_FALSE(page.importPicture(path));
-        EXPECT_EQ(track().picture.pixels, before);
-        for (const char* name : {"metaData.mdt", "landscape.png", "landscapeThumbnail.png"}) {
-            EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
-        }
+    };
+    removeFiles();
+    EXPECT_FALSE(page.importPicture(std::nullopt));
+    EXPECT_EQ(track().picture.pixels, before);
+    for (const char* name : {"metaData.mdt", "landscape.png", "landscapeThumbnail.png"}) {
+        EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
     }
+    // A file that is no picture changes nothing at all, and the child is told.
+    setMessageBoxesToStandardError(true);
+    writeFile(base / "broken.jpg", Bytes(300, 7));
+    for (const fs::path& path : {base / "broken.jpg", base / "notes.txt"}) {
+        removeFiles();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(page.importPicture(path.string()));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said,
+                  "Quillory: " +
+                      pictureProblemSentence(path.string(), decodePicture(path.string()).problem) +
+                      "\n");
+        EXPECT_EQ(track().picture.pixels, before);
+        EXPECT_TRUE(fs::is_empty(folder)) << path;
+    }
+    setMessageBoxesToStandardError(false);
+}
+
+TEST_F(TrackEditorTest, EveryBadPictureFileIsExplainedInOneSentenceAndChangesNothing) {
+    openNewTrack();
+    GMapImageWidget& page = editor().picturePage;
+    const fs::path drawing = base / "drawing.png";
+    writeFile(drawing, encodePng(Bytes(40 * 30 * 4, 200), 40, 30));
+    ASSERT_TRUE(page.importPicture(drawing.string()));
+    const fs::path folder = track().currentFolder();
+    const auto files = [&folder] {
+        std::vector<std::string> contents;
+        for (const char* name : {"metaData.mdt", "landscape.png", "landscapeThumbnail.png"}) {
+            contents.push_back(readFileBytes(folder / name));
+        }
+        return contents;
+    };
+    const std::vector<std::string> saved = files();
+    const std::vector<std::uint8_t> pixels = track().picture.pixels;
+
+    const std::string text = "Dear diary, today I drew a race track.";
+    const Bytes png = encodePng(rgbaNoise(64, 64), 64, 64);
+    const struct {
+        const char* name;
+        Bytes content;
+        PictureProblem problem;
+    } cases[] = {
+        {"diary.png", Bytes(text.begin(), text.end()), PictureProblem::NotAPicture},
+        {"empty.png", {}, PictureProblem::Empty},
+        {"cut.png", Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2)),
+         PictureProblem::Truncated},
+        {"bad-crc.png", pngWithBadChecksum(png), PictureProblem::Damaged},
+        {"print.jpg", encodeJpeg(Bytes(8 * 8 * 4, 100), 8, 8, TJPF_CMYK, TJSAMP_444),
+         PictureProblem::PrintColours},
+        {"wide.png", pngClaimingSize(16384, 4096), PictureProblem::TooLarge},
+    };
+    setMessageBoxesToStandardError(true);
+    for (const auto& c : cases) {
+        const fs::path path = base / c.name;
+        writeFile(path, c.content);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(page.importPicture(path.string())) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Quillory: " + pictureProblemSentence(path.string(), c.problem) + "\n");
+        EXPECT_EQ(track().picture.pixels, pixels) << c.name;
+        EXPECT_TRUE(files() == saved) << c.name;
+    }
+    setMessageBoxesToStandardError(false);
 }
 
 TEST_F(TrackEditorTest, TheTileToggleSwitchesAndSavesAndTheZoomSliderSetsTheDistance) {

@@ -116,7 +116,15 @@ bool GMapImageWidget::importPicture(const std::optional<std::string>& path) {
     // Decoding a large photo takes a moment.
     currentCursor = &uiSkin().cursorHourGlass;
     applyCursor();
-    const bool loaded = path.has_value() && track.loadStream(*path, false);
+    const PictureProblem problem =
+        path.has_value() ? track.loadPictureFile(*path) : PictureProblem::None;
+    if (problem != PictureProblem::None) {
+        // A file that could not be read changes nothing, not even the files on the disk.
+        currentCursor = &uiSkin().cursorArrow;
+        applyCursor();
+        reportPictureProblem(*path, problem);
+        return false;
+    }
     // A picture whose file could not be read has no pixels to make a thumbnail of: the old
     // thumbnail is kept rather than replaced by an empty one.
     if (hasPixelCopy(track.picture)) {
@@ -124,6 +132,7 @@ bool GMapImageWidget::importPicture(const std::optional<std::string>& path) {
                                  track.picture.height);
     }
     saveAfterGesture(track, GestureChange::everything);
+    track.uploadPicture();
     currentCursor = &uiSkin().cursorArrow;
-    return loaded;
+    return path.has_value();
 }

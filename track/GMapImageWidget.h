@@ -44,7 +44,8 @@ public:
     // Asks for a picture with the open dialog and imports it.
     void loadPicture();
     // Imports the chosen picture (none when the dialog was cancelled), then rewrites the
-    // picture, thumbnail and track files from what the track now holds. False when nothing was
+    // picture, thumbnail and track files from what the track now holds. A file that cannot be
+    // read changes nothing and the child is told why in one sentence. False when nothing was
     // loaded: the landscape is then as it was.
     bool importPicture(const std::optional<std::string>& path);
 

@@ -268,16 +268,25 @@ bool GMapProject::loadStream(const std::filesystem::path& path, bool fromMetaDat
         ProjectStream stream;
         return stream.readFile(path) && readMetaData(stream);
     }
-    const DecodeResult decoded = decodePicture(path.string());
+    const bool loaded = loadPictureFile(path) == PictureProblem::None;
+    uploadPicture();
+    return loaded;
+}
+
+PictureProblem GMapProject::loadPictureFile(const std::filesystem::path& path) {
+    DecodeResult decoded = decodePicture(path.string());
     if (!decoded.picture) {
-        return false;
+        return decoded.problem;
     }
-    const DecodedPicture& file = *decoded.picture;
+    DecodedPicture& file = *decoded.picture;
     if (ProjectStream::isPackedPicture(file)) {
         PackedTrack contents(*this);
-        return parsePackedPicture(file, contents) && unpack(contents);
+        if (!parsePackedPicture(file, contents)) {
+            return PictureProblem::DamagedProject;
+        }
+        return unpack(contents) ? PictureProblem::None : PictureProblem::ProjectNotUnpacked;
     }
-    return placePicture(file);
+    return placePicture(std::move(file)) ? PictureProblem::None : PictureProblem::TooLarge;
 }
 
 bool GMapProject::readMetaData(ProjectStream& stream) {
@@ -290,28 +299,21 @@ bool GMapProject::readMetaData(ProjectStream& stream) {
     return true;
 }
 
-bool GMapProject::placePicture(const DecodedPicture& decoded) {
+bool GMapProject::placePicture(DecodedPicture&& decoded) {
     const int w = decoded.width;
     const int h = decoded.height;
     const int side = nextPowerOfTwo(std::max({w, h, 1}));
     if (w <= 0 || h <= 0 || side > kMaxTextureSide) {
         return false;
     }
-    // An 8-bit picture gives its grey to all three colours.
-    const std::vector<std::uint8_t> expanded =
-        decoded.bytesPerPixel == 4 ? std::vector<std::uint8_t>() : greyToRgba(decoded);
-    const std::uint8_t* rgba = decoded.bytesPerPixel == 4 ? decoded.pixels.data() : expanded.data();
-    // Centred on a transparent square, its rows turned from the decoder's bottom-up order.
-    std::vector<std::uint8_t> square(static_cast<std::size_t>(side) * side * 4, 0);
-    const int left = (side - w) / 2;
-    const int top = (side - h) / 2;
-    for (int i = 0; i < h; ++i) {
-        std::uint8_t* row = square.data() + (static_cast<std::size_t>(top + i) * side + left) * 4;
-        std::copy_n(rgba + static_cast<std::size_t>(h - 1 - i) * w * 4,
-                    static_cast<std::size_t>(w) * 4, row);
+    // Centred; the decoder's bottom-up rows turned top-down.
+    std::vector<std::uint8_t> square =
+        layOutAsTexture(std::move(decoded), side, side, (side - w) / 2, (side - h) / 2);
+    if (square.empty()) {
+        return false;
     }
     adoptPixels(picture, side, side, std::move(square));
-    picture.uploadPixels(picture.pixels.data());
+    pictureUploadPending = true;
     for (GHeightGrid* grid : {&heightsSingle, &heightsRepeating}) {
         grid->sourceRect[0] = 0;
         grid->sourceRect[1] = 0;
@@ -323,6 +325,13 @@ bool GMapProject::placePicture(const DecodedPicture& decoded) {
     recomputeLandscapeTexCoords();
     pictureLoaded = true;
     return true;
+}
+
+void GMapProject::uploadPicture() {
+    if (pictureUploadPending) {
+        picture.uploadPixels(picture.pixels.data());
+        pictureUploadPending = false;
+    }
 }
 
 std::vector<G3DModelProject*> GMapProject::vehiclesUsed() const {

@@ -13,6 +13,7 @@
 // pictures and data of the vehicles it uses; reading one makes new vehicle folders.
 
 #include "gfx/GLTexture.h"
+#include "gfx/PictureProblem.h"
 #include "projects/GProject.h"
 #include "track/Building.h"
 #include "track/GHeightGrid.h"
@@ -63,10 +64,17 @@ public:
     // After painting on the card: reads the picture back, then rewrites the picture, the
     // thumbnail and both files.
     [[nodiscard]] bool refreshFromPicture();
-    // Reads metaData.mdt (fromMetaData) or a picture chosen by the user: a packed track picture
-    // is unpacked, any other picture becomes the track picture. False when nothing was loaded;
-    // a file that fails any check changes nothing.
+    // Reads metaData.mdt (fromMetaData) or a picture chosen by the user (loadPictureFile).
+    // False when nothing was loaded; a file that fails any check changes nothing.
     bool loadStream(const std::filesystem::path& path, bool fromMetaData);
+    // Reads a picture chosen by the user: a packed track picture is unpacked, any other picture
+    // becomes the track picture. Returns why nothing was loaded (the track is then unchanged),
+    // or PictureProblem::None. A plain picture's pixels are in place but wait for
+    // uploadPicture(), so that a caller can write the picture's files first: the card's copy of
+    // a large picture and the PNG writer's buffers are then never held at once.
+    PictureProblem loadPictureFile(const std::filesystem::path& path);
+    // Gives a picture placed by loadPictureFile to the card; nothing when none waits.
+    void uploadPicture();
     // Reads a metaData.mdt stream (the track body and the picture's size); on failure nothing
     // changes.
     bool readMetaData(ProjectStream& stream);
@@ -118,6 +126,7 @@ public:
     bool hasRecord = false;                           // a best lap time exists
     float recordLapTime = 0.0f;                       // best lap, seconds
     bool pictureLoaded = false;                       // `picture` holds the full picture
+    bool pictureUploadPending = false;                // its pixels are not on the card yet
     float buildingMinHeight = -0.1f;                  // limits of building editing
     float buildingMaxHeight = 0.6f;
     float buildingMinScale = 0.03f;
@@ -133,5 +142,7 @@ private:
     // Gives each packed vehicle a new folder and identity, then takes the track itself; false,
     // with every folder it made removed again, when a vehicle cannot be written.
     bool unpack(PackedTrack& contents);
-    bool placePicture(const DecodedPicture& decoded);
+    // Centres the picture on a transparent power-of-two square that becomes the track picture;
+    // false (and nothing changed) when no texture could hold it.
+    bool placePicture(DecodedPicture&& decoded);
 };

@@ -72,7 +72,7 @@ bool loadFont(const std::string& atlasName, const std::string& fileName, BitmapF
         return false; // the atlas has reported why it has no picture
     }
 
-    const std::filesystem::path path = baseFolder() / "Icons" / atlasName / fileName;
+    const std::filesystem::path path = dataFolder() / "Icons" / atlasName / fileName;
     TextRecords file;
     std::string error;
     if (!file.read(path, error)) {

@@ -8,21 +8,20 @@
 #include <cmath>
 #include <numbers>
 
-namespace {} // namespace
-
 void drawQuad(GLTexture* texture, int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft,
               int dstTop, int dstRight, int dstBottom, int textureWidth, int textureHeight,
               Colour colour) {
     QuadBatch& batch = quadBatch();
-    const bool textureChanges = texture != nullptr && texture != batch.boundTexture;
-    if (batch.mode == BatchMode::Coloured3D || textureChanges) {
+    const bool textureChanges = texture != nullptr && texture != boundTexture();
+    // A quad is always 2D: it never joins triangles added in a 3D mode.
+    if (batch.is3D() || textureChanges) {
         flushBatch(true, true);
         if (textureChanges) {
             bindTexture(texture);
         }
         batch.mode = BatchMode::Sharp2D;
     }
-    if (!batch.hasRoom(4, 2)) {
+    if (!makeRoom(4, 2)) {
         return;
     }
 
@@ -82,7 +81,7 @@ void addLine2D(Colour colour, float x0, float y0, float x1, float y1, float half
     const float dy = y1 - y0;
     const float length = std::sqrt(dx * dx + dy * dy);
     // Coinciding ends have no direction: such a line has no width and nothing to show.
-    if (length == 0.0f || !batch.hasRoom(6, 4)) {
+    if (length == 0.0f || !makeRoom(6, 4)) {
         return;
     }
     const float ox = halfWidth * dy / length;
@@ -107,15 +106,15 @@ void addLine2D(Colour colour, float x0, float y0, float x1, float y1, float half
 void addTriangle2D(Point2 p0, Point2 p1, Point2 p2, VertexColour c0, VertexColour c1,
                    VertexColour c2) {
     QuadBatch& batch = quadBatch();
-    if (!batch.hasRoom(3, 1)) {
+    if (!makeRoom(3, 1)) {
         return;
     }
     // Sample the centre of the white texel (0, 0) of the bound texture.
     float u = 0.0f;
     float v = 0.0f;
-    if (batch.boundTexture != nullptr) {
-        u = 0.5f / batch.boundTexture->width;
-        v = 0.5f / batch.boundTexture->height;
+    if (const GLTexture* texture = boundTexture()) {
+        u = 0.5f / texture->width;
+        v = 0.5f / texture->height;
     }
     const int n = batch.vertexCount;
     batch.putVertex(n, p0.x, p0.y, 0.0f, u, v, c0);
@@ -145,7 +144,7 @@ void addDisc(float centreX, float centreY, float radius, float centreU, float ce
     constexpr int kSegments = 90;
     constexpr int kRings = 4;
     QuadBatch& batch = quadBatch();
-    if (!batch.hasRoom(kSegments * kRings, kSegments * (kRings - 1) * 2)) {
+    if (!makeRoom(kSegments * kRings, kSegments * (kRings - 1) * 2)) {
         return;
     }
     const int first = batch.vertexCount;

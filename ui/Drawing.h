@@ -2,7 +2,11 @@
 // The drawing calls every widget and renderer uses; they add to the one batch (QuadBatch.h).
 //
 // Rules:
-//   - drawQuad flushes only when the texture changes or the batch is in Coloured3D mode.
+//   - drawQuad flushes when the texture changes or the batch is in a 3D mode (and returns it
+//     to Sharp2D); a quad added in Smooth2D with the same texture joins that mode.
+//   - The 2D adds (quads, lines, 2D triangles, discs) flush a full batch and go on: nothing
+//     drawn in 2D is lost to the batch's size. addTriangle3D drops what does not fit instead
+//     (QuadBatch.h says why).
 //   - Source rectangles are in low-resolution atlas units and are doubled against the
 //     high-resolution texture under pixel doubling; a source with left > right (or top >
 //     bottom) draws mirrored.

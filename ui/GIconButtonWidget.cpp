@@ -83,11 +83,12 @@ void GIconButtonWidget::draw(float) {
         return;
     }
     // Nearest sampling would drop whole rows and columns of a picture drawn smaller.
-    setBatchMode(BatchMode::Smooth2D);
-    if (quadBatch().boundTexture != icon->texture) {
+    // The icon's texture is bound first: a quad whose texture changes starts a sharp batch.
+    if (boundTexture() != icon->texture) {
         flushBatch();
         bindTexture(icon->texture);
     }
+    setBatchMode(BatchMode::Smooth2D);
     drawIconStretched(icon, x, y, x + w, y + h, iconColours[current]);
     setBatchMode(BatchMode::Sharp2D);
 }

@@ -5,6 +5,7 @@
 #include "ui/ImageAtlas.h"
 #include "ui/PanelPieces.h"
 #include "ui/UiSkin.h"
+#include "ui/ViewportClip.h"
 
 GInfoWidget::GInfoWidget() : frame(&uiSkin().sunk), picture(findIcon("Credits_RGBA", "credits")) {}
 
@@ -18,15 +19,11 @@ void GInfoWidget::layout(int l, int t, int r, int b) {
 }
 
 void GInfoWidget::draw(float) {
-    // What the owner drew so far belongs to the full viewport.
-    flushBatch();
-    setViewport(inner.left, inner.top, inner.right, inner.bottom);
+    const ViewportClip clip(inner);
     drawRectangle(inner.left, inner.top, inner.right, inner.bottom, kOpaqueBlack);
     flushBatch();
     drawPanel(*frame, inner.left, inner.top, inner.right, inner.bottom);
     drawIcon(picture, pictureX, pictureY, kOpaqueWhite);
-    flushBatch();
-    setFullViewport();
 }
 
 bool GInfoWidget::pointerDown(int, int, int) {

@@ -77,6 +77,8 @@ void GThumbnailBarWidget::clearMarks() {
 }
 
 void GThumbnailBarWidget::draw(float) {
+    // A picture may draw into a viewport of its own; the bar's surroundings get theirs back.
+    const ViewportRect surrounding = quadBatch().viewport;
     const int n = static_cast<int>(items.size());
     for (int i = 0; i < n; ++i) {
         if (items[i] == nullptr) {
@@ -94,7 +96,7 @@ void GThumbnailBarWidget::draw(float) {
         items[i]->drawCentred(r.left, r.top, r.right, r.bottom, highlight, colour, style);
         flushBatch();
     }
-    setFullViewport();
+    setViewport(surrounding);
     if (drawSeparators) {
         for (int i = 1; i < n; ++i) {
             const ViewportRect r = itemRect(i);

@@ -1,5 +1,6 @@
 #include "ui/ImageAtlas.h"
 
+#include "gfx/TexturePixels.h"
 #include "platform/BaseFolder.h"
 #include "ui/AssetReport.h"
 #include "ui/RawImageCache.h"
@@ -117,6 +118,16 @@ bool ensureAtlasPixels(ImageAtlas& atlas) {
     return true;
 }
 
+void uploadAtlasPicture(GLTexture& texture, const char* atlasName) {
+    ImageAtlas* atlas = findAtlas(atlasName);
+    if (atlas != nullptr && atlas->bytesPerPixel == 4 && ensureAtlasPixels(*atlas)) {
+        texture.upload(atlas->imageWidth, atlas->imageHeight, 4, atlas->pixels.data(), false, true,
+                       false, false);
+        return;
+    }
+    uploadBlankPaper(texture);
+}
+
 bool loadAtlas(const std::string& prefix, ImageAtlas& atlas) {
     const bool high = screenMetrics().pixelDoubling;
     CachedPicture picture;
@@ -149,7 +160,7 @@ ImageAtlas* findAtlas(const std::string& name) {
         return found->second.get();
     }
     auto atlas = std::make_unique<ImageAtlas>();
-    loadAtlas((baseFolder() / "Icons" / name / name).string(), *atlas);
+    loadAtlas((dataFolder() / "Icons" / name / name).string(), *atlas);
     // The picture lives on the card; the few readers of its pixels ask for them again.
     releaseAtlasPixels(*atlas);
     return cache.emplace(name, std::move(atlas)).first->second.get();

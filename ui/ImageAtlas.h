@@ -2,7 +2,7 @@
 // Image atlases: one large picture per atlas plus a list of named rectangles (icons) in it.
 // Atlases are loaded on first use, kept for the life of the process, and looked up by name.
 //
-// Files of an atlas N, in baseFolder()/Icons/N/:
+// Files of an atlas N, in dataFolder()/Icons/N/:
 //   N_light_hi.png, N_light_lo.png  the picture at two resolutions (hi is twice lo)
 //   N_light_hi.raw, N_light_lo.raw  raw caches of the same, made from the PNG when missing
 //   N.txt                           the icon list: name x0 y0 x1 y1 (inclusive corners, lo units)
@@ -62,6 +62,9 @@ ImageAtlas* findAtlas(const std::string& name);
 bool ensureAtlasPixels(ImageAtlas& atlas);
 // Drops the memory copy of the picture; the texture keeps showing it.
 void releaseAtlasPixels(ImageAtlas& atlas);
+// Makes the whole picture of an atlas the texture's picture and uploads it; a blank white page
+// when the atlas picture is missing, so a new project always has paper.
+void uploadAtlasPicture(GLTexture& texture, const char* atlasName);
 // The named icon of an atlas, or null; a name the atlas's list lacks is reported once.
 GIcon* findIcon(const std::string& atlasName, const std::string& iconName);
 // The names asked for and not found, as "atlas/icon".

@@ -52,6 +52,8 @@ struct KeyFlags {
         case Key::C:
             keyC = value;
             break;
+        case Key::F11: // the window's, not a held key
+            break;
         }
     }
 };

@@ -1,6 +1,5 @@
 #include "ui/QuadBatch.h"
 
-#include "gfx/GLTexture.h"
 #include "gfx/Matrix4.h"
 #include "ui/ScreenMetrics.h"
 
@@ -35,6 +34,10 @@ void setViewport(int left, int top, int right, int bottom) {
     quadBatch().viewport = {left, top, right, bottom};
 }
 
+void setViewport(const ViewportRect& rect) {
+    setViewport(rect.left, rect.top, rect.right, rect.bottom);
+}
+
 void setFullViewport() {
     const ScreenMetrics& metrics = screenMetrics();
     setViewport(0, 0, metrics.logicalWidth(), metrics.logicalHeight());
@@ -49,21 +52,21 @@ void setBatchMode(BatchMode mode) {
     batch.mode = mode;
 }
 
-void bindTexture(GLTexture* texture) {
-    QuadBatch& batch = quadBatch();
-    if (texture == batch.boundTexture) {
-        return;
-    }
-    glBindTexture(GL_TEXTURE_2D, texture ? texture->name : 0);
-    batch.boundTexture = texture;
-}
-
 void setModelViewMatrix(const Matrix4& matrix) {
     quadBatch().modelView = matrix;
 }
 
 void setProjectionMatrix(const Matrix4& matrix) {
     quadBatch().projection = matrix;
+}
+
+bool makeRoom(int vertices, int triangles) {
+    QuadBatch& batch = quadBatch();
+    if (batch.hasRoom(vertices, triangles)) {
+        return true;
+    }
+    flushBatch(true, true);
+    return batch.hasRoom(vertices, triangles);
 }
 
 namespace {

@@ -4,24 +4,27 @@
 // Index:
 //   - BatchMode, ViewportRect
 //   - QuadBatch: the arrays and counters, allocated once at start-up
-//   - state calls: setViewport, setFullViewport, setBatchMode, bindTexture, matrix setters
+//   - state calls: setViewport, setFullViewport, setBatchMode, matrix setters (the texture is
+//     bound with bindTexture, BoundTexture.h)
+//   - makeRoom: the flush that keeps a 2D add from overflowing the arrays
 //   - flushBatch: draws what the batch holds with one indexed triangle call
 //
 // Rules:
-//   - Adding never flushes by itself; a flush happens on a texture or mode change, when a
-//     screen changes the viewport, and at the end of a frame.
+//   - A flush happens on a texture or mode change, when a screen changes the viewport, when a
+//     2D add finds the batch full, and at the end of a frame.
 //   - Coordinates in the 2D modes are logical units, origin top-left, y downwards.
-//   - Nothing here allocates after start-up. An add that would overflow the arrays (or the
-//     16-bit index range) is dropped rather than written past the end.
+//   - Nothing here allocates after start-up. Nothing is ever written past the arrays (or the
+//     16-bit index range): a 2D add that does not fit flushes what the batch holds first; a 3D
+//     triangle that does not fit is dropped, because the 3D batch is kept and drawn again
+//     under several matrices (a model placed many times) and must not be flushed half-built.
 
+#include "gfx/BoundTexture.h"
 #include "gfx/Matrix4.h"
 #include "ui/Colour.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-
-class GLTexture;
 
 enum class BatchMode {
     Sharp2D = 0,    // textured, nearest filtering, 2D positions, orthographic viewport projection
@@ -93,7 +96,6 @@ public:
     int vertexCount = 0;                      // vertices added since the last reset
     int triangleCount = 0;                    // triangles added since the last reset
     BatchMode mode = BatchMode::Sharp2D;      // how the next flush draws
-    GLTexture* boundTexture = nullptr;        // texture last bound through the batch
     Matrix4 modelView = identityMatrix();     // loaded at every flush
     Matrix4 projection = identityMatrix();    // loaded at every flush
     ViewportRect viewport;                    // last rectangle given to setViewport
@@ -106,14 +108,16 @@ QuadBatch& quadBatch();
 // Sets the GL viewport to a rectangle in logical units and keeps it for the orthographic
 // projection of the next 2D flush. Does not flush.
 void setViewport(int left, int top, int right, int bottom);
+void setViewport(const ViewportRect& rect);
 // The viewport over the whole window.
 void setFullViewport();
 // Flushes and switches mode when `mode` differs from the current one.
 void setBatchMode(BatchMode mode);
-// Binds `texture` as the GL 2D texture when it is not the one the batch bound last.
-void bindTexture(GLTexture* texture);
 void setModelViewMatrix(const Matrix4& matrix);
 void setProjectionMatrix(const Matrix4& matrix);
+// Makes sure `vertices` and `triangles` more fit, flushing (with reset) what the batch holds
+// when they do not; false only when they would not fit in an empty batch either.
+bool makeRoom(int vertices, int triangles);
 // Draws the batch with one indexed call. With `reset` false the triangles stay, so that they
 // can be drawn again under another model-view matrix; with `withColours` false they take the
 // GL current colour.

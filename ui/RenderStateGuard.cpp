@@ -23,7 +23,7 @@ RenderStateGuard::RenderStateGuard() {
     batchProjection = batch.projection;
     batchViewport = batch.viewport;
     batchMode = batch.mode;
-    batchTexture = batch.boundTexture;
+    batchTexture = boundTexture();
 
     depthTest = glIsEnabled(GL_DEPTH_TEST);
     blend = glIsEnabled(GL_BLEND);

@@ -103,7 +103,7 @@ void G3DModelImageWidget::setProject(G3DModelProject* model) {
 }
 
 std::filesystem::path G3DModelImageWidget::bugTemplatesPath() {
-    return baseFolder() / "Resources" / kBugTemplatesDocument;
+    return dataFolder() / "Resources" / kBugTemplatesDocument;
 }
 
 void G3DModelImageWidget::layout(int l, int t, int r, int b) {

@@ -10,6 +10,7 @@
 #include "projects/ProjectFolderName.h"
 #include "projects/ProjectStream.h"
 #include "projects/TextureRecord.h"
+#include "ui/ImageAtlas.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -305,7 +306,7 @@ bool G3DModelProject::loadTemplate(int index) {
     if (index < 0 || index >= kTemplateCount) {
         return false;
     }
-    const std::filesystem::path folder = baseFolder() / "Projects" / kTemplateFolders[index];
+    const std::filesystem::path folder = dataFolder() / "Projects" / kTemplateFolders[index];
     // Both files are read before either changes the project: a template with a file missing
     // leaves the vehicle as it was.
     ProjectStream stream;

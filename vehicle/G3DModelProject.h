@@ -98,7 +98,8 @@ public:
     // them): its body and its drawing, without changing the project or the graphics card.
     bool parseProjectPicture(const DecodedPicture& file, VehicleBody& body,
                              TextureRecord& drawing) const;
-    // Loads a shipped template's model and drawing into this project, keeping its identity and
+    // Loads a shipped template's model and drawing (from the sample projects of the data
+    // folder, which a child cannot throw away) into this project, keeping its identity and
     // marking it as started from a template; false, and nothing changed, when the template's
     // files cannot be read. Nothing is written: the caller saves.
     bool loadTemplate(int index);

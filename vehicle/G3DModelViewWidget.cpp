@@ -6,6 +6,7 @@
 #include "ui/PointerModel.h"
 #include "ui/Rectangles.h"
 #include "ui/RenderStateGuard.h"
+#include "ui/ViewportClip.h"
 #include "vehicle/G3DModelOrthographicWidget.h"
 #include "vehicle/G3DModelProject.h"
 #include "vehicle/ModelZoomSlider.h"
@@ -348,10 +349,10 @@ void G3DModelViewWidget::drawModel() {
 void G3DModelViewWidget::drawOverlay() {
     projectVertices();
     // Everything 2D stays inside the view; lines sample the atlas's white texel.
-    setViewport(left, top, right, bottom);
+    const ViewportClip clip(left, top, right, bottom);
     if (pointIcon != nullptr) {
         setBatchMode(BatchMode::Sharp2D);
-        if (quadBatch().boundTexture != pointIcon->texture) {
+        if (boundTexture() != pointIcon->texture) {
             flushBatch();
             bindTexture(pointIcon->texture);
         }
@@ -367,8 +368,6 @@ void G3DModelViewWidget::drawOverlay() {
     }
     drawStripLines();
     drawBehindShade();
-    flushBatch();
-    setFullViewport();
 }
 
 void G3DModelViewWidget::drawEdges() {

@@ -35,8 +35,7 @@ void addModelTriangle(const float p0[3], const float p1[3], const float p2[3], c
 // Binds the texture for 3D triangles, drawing out what the batch holds for another texture.
 void useTexture(GLTexture* texture) {
     setBatchMode(BatchMode::Textured3D);
-    QuadBatch& batch = quadBatch();
-    if (batch.boundTexture != texture && batch.triangleCount > 0) {
+    if (boundTexture() != texture && quadBatch().triangleCount > 0) {
         flushBatch(true, true);
     }
     bindTexture(texture);

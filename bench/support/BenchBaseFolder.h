@@ -1,6 +1,6 @@
 #pragma once
-// A base folder of its own for a benchmark run, with the built atlases and fonts and empty
-// Projects/ and RecycleBin/, made the program's base folder; removed at the end of the run.
+// A base folder of the benchmark's own, with the built atlases and fonts linked in and empty
+// Projects/ and RecycleBin/ folders; it becomes the base folder and is removed at the end.
 
 #include <filesystem>
 
@@ -12,6 +12,7 @@ public:
     BenchBaseFolder& operator=(const BenchBaseFolder&) = delete;
 
     bool ready() const { return !folder.empty(); }
+    const std::filesystem::path& path() const { return folder; }
 
 private:
     std::filesystem::path folder;

@@ -68,6 +68,38 @@ void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
+Bytes rgbaNoise(int width, int height) {
+    Bytes noise(static_cast<std::size_t>(width) * height * 4);
+    unsigned state = 12345;
+    for (std::uint8_t& byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<std::uint8_t>(state >> 16);
+    }
+    return noise;
+}
+
+Bytes pngClaimingSize(unsigned width, unsigned height) {
+    Bytes png = encodePng(Bytes(4, 255), 1, 1);
+    unsigned char* header = png.data() + 8; // the IHDR chunk follows the signature
+    for (int i = 0; i < 4; ++i) {
+        header[8 + i] = static_cast<unsigned char>(width >> (24 - 8 * i));
+        header[12 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
+    }
+    lodepng_chunk_generate_crc(header);
+    return png;
+}
+
+Bytes pngWithBadChecksum(const Bytes& png) {
+    // The signature (8 bytes) and the header chunk (25) come first; then the next chunk's
+    // length and type (8), then its data.
+    constexpr std::size_t kFirstChunkData = 8 + 25 + 8;
+    Bytes damaged = png;
+    if (damaged.size() > kFirstChunkData + 4) {
+        damaged[kFirstChunkData + 2] ^= 0x55;
+    }
+    return damaged;
+}
+
 Bytes photoLikePicture(int width, int height) {
     Bytes pixels;
     pixels.reserve(static_cast<std::size_t>(width) * height * 3);

@@ -18,6 +18,14 @@ Bytes withExifOrientation(const Bytes& jpeg, int orientation, bool bigEndian);
 Bytes encodePng(const Bytes& rgba, int width, int height);
 void writeFile(const std::filesystem::path& path, const Bytes& bytes);
 
+// width x height RGBA bytes that compress badly, so that cutting a file of them anywhere
+// loses pixels.
+Bytes rgbaNoise(int width, int height);
+// A real 1 x 1 PNG whose header claims a width x height picture (with a correct checksum).
+Bytes pngClaimingSize(unsigned width, unsigned height);
+// A whole PNG with one byte of its first compressed chunk changed: its checksum no longer fits.
+Bytes pngWithBadChecksum(const Bytes& png);
+
 // A width x height RGB picture like a photo of a drawing: smooth colour changes in both
 // directions with a fine pattern over them, so that no two nearby views look alike.
 Bytes photoLikePicture(int width, int height);

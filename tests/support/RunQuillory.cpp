@@ -8,6 +8,14 @@
 
 QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::string& script,
                               double fixedDt) {
+    QuilloryLaunch launch;
+    launch.baseFolder = folder;
+    launch.environment = {"XDG_CONFIG_HOME=" + (folder / "config").string()};
+    return runQuilloryScript(folder, script, launch, fixedDt);
+}
+
+QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::string& script,
+                              const QuilloryLaunch& launch, double fixedDt) {
     const std::filesystem::path scriptFile = folder / "script.txt";
     const std::filesystem::path errorFile = folder / "stderr.txt";
     std::ofstream(scriptFile) << script;
@@ -15,11 +23,18 @@ QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::st
     // sometimes follows a stale entry left by the GL driver and crashes the scan itself (exit
     // 1 with "Tracer caught signal 11"), depending on timing. Leaks are checked in-process by
     // the tests that drive the same screens through AppDriver.
-    const ProgramResult result =
-        runProgram({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1",
-                    QUILLORY_EXECUTABLE, "--base-folder", folder.string(), "--script",
-                    scriptFile.string(), "--fixed-dt", std::to_string(fixedDt)},
-                   errorFile);
+    std::vector<std::string> command = {"/usr/bin/env",
+                                        "ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1"};
+    command.insert(command.end(), launch.environment.begin(), launch.environment.end());
+    command.insert(command.end(), launch.wrapper.begin(), launch.wrapper.end());
+    command.push_back(launch.executable.string());
+    if (launch.baseFolder) {
+        command.insert(command.end(), {"--base-folder", launch.baseFolder->string()});
+    }
+    command.insert(command.end(), launch.options.begin(), launch.options.end());
+    command.insert(command.end(),
+                   {"--script", scriptFile.string(), "--fixed-dt", std::to_string(fixedDt)});
+    const ProgramResult result = runProgram(command, errorFile);
     QuilloryRun run{result.started ? result.exitCode : -1, {}};
     std::ostringstream errors;
     errors << std::ifstream(errorFile).rdbuf();
@@ -29,6 +44,12 @@ QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::st
                   << run.errors << '\n';
     }
     return run;
+}
+
+std::vector<std::string> temporaryHome(const std::filesystem::path& root) {
+    return {"HOME=" + (root / "home").string(), "XDG_DATA_HOME=" + (root / "data").string(),
+            "XDG_CONFIG_HOME=" + (root / "config").string(),
+            "XDG_CACHE_HOME=" + (root / "cache").string()};
 }
 
 DecodedPicture loadScreenshot(const std::filesystem::path& path) {

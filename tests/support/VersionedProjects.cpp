@@ -10,9 +10,8 @@
 
 namespace {
 
-// Small pictures and large metaData.mdt files: a save then spends most of its time writing
-// files rather than encoding pictures, so a kill at a random moment often finds a write under
-// way.
+// Small pictures, quick to encode and compare, and metaData.mdt files of a few hundred
+// kilobytes whose length changes with the version.
 constexpr int kTrackSide = 64;
 constexpr int kDrawingWidth = 64;
 constexpr int kDrawingHeight = 32;
