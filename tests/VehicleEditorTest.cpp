@@ -445,6 +445,9 @@ TEST_F(VehicleEditorTest, TheArrowToolSplitsEdgesAndMovesPointsInDepthOnlyFromAb
     press(static_cast<int>(at(side, {0.4f, 0.22f, 0.0f}).x),
           static_cast<int>(at(side, {0.4f, 0.22f, 0.0f}).y));
     EXPECT_FALSE(outline().selectionDrag.held);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(vehicle().vertexInfo(i).selected) << i;
+    }
     release(0, 0);
     frames(1);
 
@@ -503,6 +506,28 @@ TEST_F(VehicleEditorTest, DeletingATriangleDropsItsLonePointAndRenumbersTheRest)
     EXPECT_EQ(std::vector<int>(group.indices.begin(), group.indices.begin() + 3),
               (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(saved()->vertexCount, 3);
+}
+
+TEST_F(VehicleEditorTest, TheHandlesPanTheFlatViewsWithThePointer) {
+    openNew();
+    showOutline(OutlineTool::triangle);
+    // Each view moves the picture with the hand: the point under the pointer stays under it.
+    const struct {
+        G3DModelViewWidget* view;
+        Vec3 pan; // after dragging the hand 40 right and 20 down
+    } cases[] = {{&outline().sideView, {-40.0f, 20.0f, 0.0f}},
+                 {&outline().topView, {-40.0f, 0.0f, -20.0f}},
+                 {&outline().frontView, {0.0f, 20.0f, -40.0f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.view->kind));
+        vehicle().savedTarget = {};
+        const float k = modelZoom(vehicle()) / static_cast<float>(c.view->width());
+        const Point2 hand = centreOf(c.view->handleRect);
+        drag(hand, {hand.x + 40.0f, hand.y + 20.0f});
+        expectNear(vehicle().savedTarget, c.pan * k, "the pan", 1e-5f);
+        expectNear(saved()->savedTarget, c.pan * k, "saved on release", 1e-5f);
+        EXPECT_EQ(vehicle().vertexCount, 0) << "the hand places no point";
+    }
 }
 
 TEST_F(VehicleEditorTest, ZoomStaysInItsRangeAndTheDistanceIsTwiceIt) {

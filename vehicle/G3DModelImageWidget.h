@@ -59,7 +59,7 @@ public:
     void toggleDirection();
     // The template cell under the point, or -1.
     int templateAt(int x, int y) const;
-    // The printable bug templates, in the base folder's Resources/.
+    // The printable bug templates, in the data folder's Resources/.
     static std::filesystem::path bugTemplatesPath();
 
     ScreenHost* host;
