@@ -3,6 +3,7 @@
 
 #include "gfx/ExifOrientation.h"
 #include "gfx/PictureFiles.h"
+#include "gfx/TexturePixels.h"
 #include "support/PictureFixtures.h"
 #include "support/TempFolder.h"
 
@@ -143,13 +144,18 @@ TEST(ExifOrientation, APortraitPhotoDecodesUpright) {
     // stored top-left (red) ends at the top right and the picture stands 16 wide and 32 high.
     const Bytes jpeg = encodeJpeg(quadrantPicture(32, 16), 32, 16, TJPF_RGB, TJSAMP_444);
     writeFile(folder / "portrait.jpg", withExifOrientation(jpeg, 6, false));
-    const DecodeResult decoded = decodePicture((folder / "portrait.jpg").string());
+    DecodeResult decoded = decodePicture((folder / "portrait.jpg").string());
     ASSERT_TRUE(decoded.picture) << decoded.error;
-    const DecodedPicture& picture = *decoded.picture;
+    DecodedPicture& picture = *decoded.picture;
     ASSERT_EQ(picture.width, 16);
     ASSERT_EQ(picture.height, 32);
     expectColour(colourAt(picture, 12, 4), kQuadrants[0], "top right: stored top left");
     expectColour(colourAt(picture, 12, 28), kQuadrants[1], "bottom right: stored top right");
     expectColour(colourAt(picture, 3, 4), kQuadrants[2], "top left: stored bottom left");
     expectColour(colourAt(picture, 3, 28), kQuadrants[3], "bottom left: stored bottom right");
+    // Turned in the buffer it was decoded into, which still has room for its texture.
+    const std::uint8_t* buffer = picture.pixels.data();
+    const std::vector<std::uint8_t> square = layOutAsTexture(std::move(picture), 32, 32, 8, 0);
+    ASSERT_EQ(square.size(), 32u * 32 * 4);
+    EXPECT_EQ(square.data(), buffer);
 }
