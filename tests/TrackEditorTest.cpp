@@ -10,6 +10,7 @@
 #include "support/GLTestContext.h"
 #include "support/PictureFixtures.h"
 #include "support/ProjectFixtures.h"
+#include "support/SaveMessages.h"
 #include "support/Screenshot.h"
 #include "support/TestAtlas.h"
 #include "track/GMapEditorWidget.h"
@@ -23,7 +24,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -545,24 +545,11 @@ TEST_F(TrackEditorTest, SavesThatFailAfterGesturesAreToldOnceAndLeaveTheOldFileW
         const GIconButtonWidget& button = page.tileToggle;
         click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
     };
-    const auto messagesWhile = [](const std::function<void()>& gestures) {
-        setMessageBoxesToStandardError(true);
-        testing::internal::CaptureStderr();
-        gestures();
-        const std::string messages = testing::internal::GetCapturedStderr();
-        setMessageBoxesToStandardError(false);
-        std::size_t count = 0;
-        for (std::size_t at = messages.find("could not be saved"); at != std::string::npos;
-             at = messages.find("could not be saved", at + 1)) {
-            ++count;
-        }
-        return count;
-    };
     const std::string saved = bytes();
     ASSERT_FALSE(saved.empty());
 
     // A full disk: two gestures, one message, the file as it was, the change still on screen.
-    const std::size_t told = messagesWhile([&] {
+    const std::size_t told = saveFailuresToldWhile([&] {
         setAtomicWriteByteBudgetForTesting(0);
         toggle();
         toggle();
@@ -575,13 +562,13 @@ TEST_F(TrackEditorTest, SavesThatFailAfterGesturesAreToldOnceAndLeaveTheOldFileW
 
     // Room again: the gestures save (the second leaves the tile repeating); a later failure is
     // told again.
-    EXPECT_EQ(messagesWhile([&] {
+    EXPECT_EQ(saveFailuresToldWhile([&] {
                   toggle();
                   toggle();
               }),
               0u);
     EXPECT_TRUE(bytes() != saved);
-    EXPECT_EQ(messagesWhile([&] {
+    EXPECT_EQ(saveFailuresToldWhile([&] {
                   setAtomicWriteByteBudgetForTesting(0);
                   toggle();
                   setAtomicWriteByteBudgetForTesting(std::nullopt);
