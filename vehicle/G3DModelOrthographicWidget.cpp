@@ -49,7 +49,8 @@ G3DModelOrthographicWidget::G3DModelOrthographicWidget(ScreenHost& host_)
       sideView(*this, OutlineViewKind::side, kAlongMinusZ, kUp, false, true),
       perspectiveView(*this, OutlineViewKind::perspective, kPerspectiveDirection, kUp, true, false),
       savedPositions(static_cast<std::size_t>(G3DModelProject::kMaxVertices)),
-      selectedMarks(static_cast<std::size_t>(G3DModelProject::kMaxVertices)) {
+      selectedMarks(static_cast<std::size_t>(G3DModelProject::kMaxVertices)),
+      edges(G3DModelProject::kMaxTriangles) {
     pointsButton.visible = false;
     showToolIcons();
 }
@@ -511,6 +512,12 @@ void G3DModelOrthographicWidget::draw(float elapsed) {
         // The flight draws the model over the white area.
         drawRectangle(viewArea.left, viewArea.top, viewArea.right, viewArea.bottom, kOpaqueWhite);
         return;
+    }
+    if (project->triangleGroups.empty()) {
+        edges.collect({}, 0);
+    } else {
+        const TriangleGroup& group = *project->triangleGroups.front();
+        edges.collect(group.indices, group.triangleCount);
     }
     for (G3DModelViewWidget* view : {&perspectiveView, &topView, &frontView, &sideView}) {
         view->draw(elapsed);

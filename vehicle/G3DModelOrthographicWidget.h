@@ -39,6 +39,7 @@
 #include "ui/PointerCapture.h"
 #include "ui/QuadBatch.h"
 #include "vehicle/G3DModelViewWidget.h"
+#include "vehicle/MeshEdges.h"
 #include "vehicle/ModelZoomSlider.h"
 #include "vehicle/OrbitKeys.h"
 #include "vehicle/OutlineStrip.h"
@@ -132,6 +133,8 @@ public:
     // Shared by the views while they draw: the screen positions of selected points, drawn last.
     std::vector<Point2> selectedMarks;
     int selectedMarkCount = 0;
+    // ... and the edges of the model's triangles, each once, gathered before the views draw.
+    MeshEdges edges;
     OrbitKeys orbitKeys;
 
 private:

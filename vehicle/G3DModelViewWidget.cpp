@@ -371,16 +371,11 @@ void G3DModelViewWidget::drawOverlay() {
 }
 
 void G3DModelViewWidget::drawEdges() {
-    const G3DModelProject& m = model();
-    if (m.triangleGroups.empty()) {
-        return;
-    }
-    const TriangleGroup& group = *m.triangleGroups.front();
-    for (int t = 0; t < group.triangleCount; ++t) {
-        const std::uint16_t* corner = &group.indices[static_cast<std::size_t>(t) * 3];
-        for (int e = 0; e < 3; ++e) {
-            addLine(kEdgeColour, screenPoints[corner[e]], screenPoints[corner[(e + 1) % 3]]);
-        }
+    const MeshEdges& edges = owner->edges;
+    for (int i = 0; i < edges.count(); ++i) {
+        const MeshEdges::Edge edge = edges.at(i);
+        addLine(kEdgeColour, screenPoints[static_cast<std::size_t>(edge.a)],
+                screenPoints[static_cast<std::size_t>(edge.b)]);
     }
 }
 
@@ -434,7 +429,6 @@ void G3DModelViewWidget::drawPointMarkers() {
             drawIcon(pointCircleHighlight, x - kHighlightOffset, y - kHighlightOffset, *circle);
         }
         if (tool == OutlineTool::arrow && (flags & G3DModelProject::kSelected) != 0) {
-            ringMarker(at, kMarkerOutline, kSelectedColour);
             editor.selectedMarks[static_cast<std::size_t>(editor.selectedMarkCount++)] = at;
         }
     }
