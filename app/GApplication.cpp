@@ -47,9 +47,9 @@ void reportNoProjectFolder() {
 } // namespace
 
 GApplication::GApplication()
-    : homeScreen(*this), trackEditor(*this), documentOpener(&::openDocument) {
+    : homeScreen(*this), trackEditor(*this), vehicleEditor(*this), documentOpener(&::openDocument) {
     registerProjectKinds();
-    editors = {&trackEditor};
+    editors = {&trackEditor, &vehicleEditor};
     scanProjectFolders(projectLists, true);
     currentScreen = &homeScreen;
     homeIcon = findIcon(kMainAtlas, "home");

@@ -24,6 +24,7 @@
 #include "ui/KeyFlags.h"
 #include "ui/PointerModel.h"
 #include "ui/QuadBatch.h"
+#include "vehicle/G3DModelEditorWidget.h"
 
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ public:
     GWidget* currentScreen = nullptr;    // the screen that is shown and receives presses
     GHomeScreenWidget homeScreen;        // project selector, manage page and recycle bin
     GMapEditorWidget trackEditor;        // the race-track editor
+    G3DModelEditorWidget vehicleEditor;  // the vehicle editor
     std::vector<ProjectEditor*> editors; // one per kind that has an editor
     int currentProjectIndex = 0;         // index in projects of the project last opened or made
     // What openDocument hands targets to; tests replace it to see what would be opened.

@@ -25,7 +25,7 @@ bool openContext() {
     static bool opened = false;
     if (window == nullptr) {
         window = new PlatformWindow;
-        opened = window->open("Quillory benchmark", 1920, 1080, true);
+        opened = window->open("Quillory benchmark", 1920, 1080, WindowMode::Hidden);
         screenMetrics().pixelDoubling = true;
         if (opened) {
             glDisable(GL_DEPTH_TEST);

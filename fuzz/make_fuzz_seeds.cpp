@@ -210,6 +210,21 @@ void packedPictureSeeds(const std::filesystem::path& trackFolder,
     std::filesystem::remove_all(base);
 }
 
+// The start of a phone's JPEG: its EXIF block says "turn a quarter clockwise" (orientation 6),
+// in little-endian TIFF; then the same in big-endian.
+void exifSeeds(const std::filesystem::path& folder) {
+    const std::vector<std::uint8_t> little = {
+        0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x22, 'E',  'x',  'i',  'f',  0,    0,    'I',  'I',
+        0x2A, 0x00, 0x08, 0x00, 0x00, 0x00, 0x01, 0x00, 0x12, 0x01, 0x03, 0x00, 0x01, 0x00,
+        0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xD9};
+    const std::vector<std::uint8_t> big = {
+        0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x22, 'E',  'x',  'i',  'f',  0,    0,    'M',  'M',
+        0x00, 0x2A, 0x00, 0x00, 0x00, 0x08, 0x00, 0x01, 0x01, 0x12, 0x00, 0x03, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xD9};
+    writeSeed(folder, "little.jpg", std::vector<std::uint8_t>{}, little);
+    writeSeed(folder, "big.jpg", std::vector<std::uint8_t>{}, big);
+}
+
 void assetListSeeds(const std::filesystem::path& folder) {
     const std::string iconList = "home 1 2 46 47\nbackwards 60 2 50 12\nmirror 3 20 3 20\n";
     const std::string fontFile = "13\n65 1 1 8 10 0 2\n66 10 1 16 10 0 2\n36 20 1 24 12 0 1\n";
@@ -238,6 +253,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path corpus = argv[1];
     pictureSeeds(corpus / "picture_decoders");
+    exifSeeds(corpus / "exif_orientation");
     projectStreamSeeds(corpus / "project_streams");
     assetListSeeds(corpus / "asset_lists");
     rawCacheSeeds(corpus / "raw_caches");

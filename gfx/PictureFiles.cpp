@@ -1,5 +1,6 @@
 #include "gfx/PictureFiles.h"
 
+#include "gfx/ExifOrientation.h"
 #include "gfx/TexturePixels.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileChooser.h"
@@ -137,6 +138,7 @@ DecodeResult decodeJpeg(std::span<const std::uint8_t> bytes, const std::string& 
                            std::string("cannot be decoded: ") + tjGetErrorStr2(turbo.handle));
         }
     }
+    turnUpright(picture, jpegOrientation(bytes));
     return {std::move(picture), {}, PictureProblem::None};
 }
 

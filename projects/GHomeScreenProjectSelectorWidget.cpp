@@ -18,7 +18,8 @@
 namespace {
 
 constexpr const char* kButtonAtlas = "Marrowby2_RGBA";
-constexpr int kButtonCount = 4;
+// A button that does nothing yet shows faded, as the tabs of pages still to come do.
+constexpr Colour kInertButton{255, 255, 255, 192};
 constexpr Colour kGridBackground{247, 247, 247, 0};
 constexpr Colour kColumnBackground{240, 240, 240, 0};
 // Under the grid while it slides, where the manage page's button band will be.
@@ -41,10 +42,21 @@ GHomeScreenProjectSelectorWidget::GHomeScreenProjectSelectorWidget(ScreenHost& h
     : host(&host_), home(&home_), grid(ProjectTileGrid::Shape::EdgeToEdge, true) {
     newRaceTrackButton.setIcon(findIcon(kButtonAtlas, "newRaceTrack"));
     newModelButton.setIcon(findIcon(kButtonAtlas, "newModel"));
+    newTemplateVehicleButton.setIcon(findIcon(kButtonAtlas, "newModelWithTemplate"));
+    const GIcon* sculpt = findIcon(kButtonAtlas, "newSculpt");
+    newSculptButton.setIcons(sculpt, kInertButton, sculpt, kInertButton, sculpt, kInertButton,
+                             sculpt, kInertButton, sculpt, kInertButton);
     userGuideButton.setIcon(findIcon(kButtonAtlas, "userGuide"));
     websiteButton.setIcon(findIcon(kButtonAtlas, "website"));
-    newTemplateVehicleButton.setIcon(findIcon(kButtonAtlas, "newModelWithTemplate"));
-    newTemplateVehicleButton.visible = false;
+    for (GIconButtonWidget* button : columnButtons()) {
+        button->shrinkToFit = true;
+    }
+}
+
+std::array<GIconButtonWidget*, GHomeScreenProjectSelectorWidget::kButtonCount>
+GHomeScreenProjectSelectorWidget::columnButtons() {
+    return {&newRaceTrackButton, &newModelButton,  &newTemplateVehicleButton,
+            &newSculptButton,    &userGuideButton, &websiteButton};
 }
 
 ViewportRect GHomeScreenProjectSelectorWidget::restingGridRect() const {
@@ -61,11 +73,11 @@ void GHomeScreenProjectSelectorWidget::layout(int l, int t, int r, int b) {
     buttonColumn = {grid.gridRect.left - columnWidth, innerRect.top, grid.gridRect.left,
                     innerRect.bottom};
     const int h = buttonColumn.bottom - buttonColumn.top;
-    GIconButtonWidget* buttons[kButtonCount] = {&newRaceTrackButton, &newModelButton,
-                                                &userGuideButton, &websiteButton};
+    const auto buttons = columnButtons();
     for (int i = 0; i < kButtonCount; ++i) {
-        buttons[i]->layout(buttonColumn.left, buttonColumn.top + h * i / kButtonCount,
-                           buttonColumn.right, buttonColumn.top + h * (i + 1) / kButtonCount);
+        buttons[static_cast<std::size_t>(i)]->layout(
+            buttonColumn.left, buttonColumn.top + h * i / kButtonCount, buttonColumn.right,
+            buttonColumn.top + h * (i + 1) / kButtonCount);
     }
 }
 
@@ -189,8 +201,7 @@ void GHomeScreenProjectSelectorWidget::draw(float elapsed) {
     const PointerModel& pointer = pointers();
     const float mx = pointer.mouseX;
     const float my = pointer.mouseY;
-    for (GIconButtonWidget* button :
-         {&newRaceTrackButton, &newModelButton, &userGuideButton, &websiteButton}) {
+    for (GIconButtonWidget* button : columnButtons()) {
         button->showHover(mx, my);
     }
     rebuildTiles();
@@ -216,8 +227,7 @@ void GHomeScreenProjectSelectorWidget::draw(float elapsed) {
     // The buttons are clipped to the page while they slide.
     {
         const ViewportClip clip(innerRect);
-        for (GIconButtonWidget* button :
-             {&newRaceTrackButton, &newModelButton, &userGuideButton, &websiteButton}) {
+        for (GIconButtonWidget* button : columnButtons()) {
             button->draw(elapsed);
         }
     }

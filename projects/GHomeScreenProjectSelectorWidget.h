@@ -1,9 +1,12 @@
 #pragma once
-// The project selector, the home screen's first page: a column of four large buttons (new race
-// track, new vehicle, user guide, website) beside a grid with one tile per race track, vehicle
-// and sculpted model. Pressing a tile opens its project. The page also plays the slides to and
-// from the manage and recycle-bin pages, and the transitions in which a project grows out of
-// its tile (or a button) into its editor and shrinks back into its tile.
+// The project selector, the home screen's first page: a column of six large buttons beside a
+// grid with one tile per race track, vehicle and sculpted model. The buttons, top to bottom: new
+// race track, new vehicle, new bug vehicle from a printed template, new sculpt (faded, and
+// pressing it does nothing until sculpting comes), user guide, website. The column's height is
+// shared evenly between them; an icon taller or wider than its row is drawn smaller. Pressing a
+// tile opens its project. The page also plays the slides to and from the manage and recycle-bin
+// pages, and the transitions in which a project grows out of its tile (or a button) into its editor
+// and shrinks back into its tile.
 //
 // Rules:
 //   - Laid out again every frame, so that a slide moves the grid and the button column.
@@ -18,6 +21,8 @@
 #include "ui/GWidget.h"
 #include "ui/QuadBatch.h"
 #include "ui/Timeline.h"
+
+#include <array>
 
 class GHomeScreenWidget;
 class GProject;
@@ -54,14 +59,15 @@ public:
     void startCreateTransition(GProject& project, ProjectEditor& editor, NewProject what);
 
     ScreenHost* host;
-    GHomeScreenWidget* home;              // the screen, with the pages the selector slides to
+    GHomeScreenWidget* home; // the screen, with the pages the selector slides to
+    static constexpr int kButtonCount = 6;
+
     GIconButtonWidget newRaceTrackButton; // the button column, top to bottom
     GIconButtonWidget newModelButton;
+    GIconButtonWidget newTemplateVehicleButton; // a vehicle from a printed bug template
+    GIconButtonWidget newSculptButton;          // faded and inert until sculpting comes
     GIconButtonWidget userGuideButton;
     GIconButtonWidget websiteButton;
-    // A vehicle started from a printed bug template: kept hidden until its picture page can
-    // offer the templates, so no press reaches it.
-    GIconButtonWidget newTemplateVehicleButton;
     ViewportRect innerRect;         // the page inset by 6, 6, 6 and 4
     int columnWidth = kColumnWidth; // of the button column
     ViewportRect buttonColumn;      // left of the grid; moves with it
@@ -77,6 +83,8 @@ public:
     int transitionTile = -1;                   // its tile when the transition started
 
 private:
+    // The button column, top to bottom.
+    std::array<GIconButtonWidget*, kButtonCount> columnButtons();
     // The grid's place when no slide runs.
     ViewportRect restingGridRect() const;
     // The project flies between its tile side and its editor, into the editor or (close) out

@@ -53,15 +53,15 @@ TEST(EndToEnd, AnEmptyBaseFolderShowsTheSelectorWithItsButtonsHomeButtonAndLogo)
     // The top bar right of the logo and the band beside the home button show the clear colour.
     EXPECT_TRUE(samePixel(logicalPixel(picture, 700, 20), kClearGrey));
     EXPECT_TRUE(samePixel(logicalPixel(picture, 400, 510), kClearGrey));
-    // The empty grid and the button column's background between two buttons.
+    // The empty grid and the button column's background beside a button's picture.
     EXPECT_TRUE(samePixel(logicalPixel(picture, 570, 270), kGridBackground));
-    EXPECT_TRUE(samePixel(logicalPixel(picture, 102, 167), kColumnBackground));
+    EXPECT_TRUE(samePixel(logicalPixel(picture, 25, 167), kColumnBackground));
     // The page frame lies over the clear colour around the page.
     EXPECT_FALSE(samePixel(logicalPixel(picture, 8, 270), kClearGrey));
-    // Each of the four buttons, the home button, the logo and the tabs show their pictures.
-    for (int row = 0; row < 4; ++row) {
-        const int top = 66 + 102 * row;
-        EXPECT_GT(pixelsOtherThan(picture, 20, top + 5, 184, top + 97, kColumnBackground), 2000)
+    // Each of the six buttons, the home button, the logo and the tabs show their pictures.
+    for (int row = 0; row < 6; ++row) {
+        const int top = 66 + 68 * row;
+        EXPECT_GT(pixelsOtherThan(picture, 20, top + 5, 184, top + 63, kColumnBackground), 2000)
             << "button " << row;
     }
     EXPECT_GT(pixelsOtherThan(picture, 8, 480, 62, 534, kClearGrey), 800);

@@ -130,11 +130,51 @@ TEST_F(HomeScreenFixture, HomePageAreasFollowTheScreen) {
     EXPECT_EQ(selector().innerRect.bottom, 474);
     EXPECT_EQ(selector().grid.gridRect.left, 192);
     EXPECT_EQ(selector().grid.gridRect.right, 948);
-    EXPECT_EQ(selector().newRaceTrackButton.top, 66);
-    EXPECT_EQ(selector().newModelButton.top, 66 + 408 / 4);
-    EXPECT_EQ(selector().websiteButton.bottom, 474);
-    EXPECT_EQ(selector().websiteButton.right, 192);
-    EXPECT_FALSE(selector().newTemplateVehicleButton.visible);
+    // Six buttons share the column's 408 units evenly, each filling its row.
+    const GIconButtonWidget* column[] = {
+        &selector().newRaceTrackButton,       &selector().newModelButton,
+        &selector().newTemplateVehicleButton, &selector().newSculptButton,
+        &selector().userGuideButton,          &selector().websiteButton};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(column[i]->top, 66 + 408 * i / 6);
+        EXPECT_EQ(column[i]->bottom, 66 + 408 * (i + 1) / 6);
+        EXPECT_EQ(column[i]->left, 12);
+        EXPECT_EQ(column[i]->right, 192);
+        EXPECT_TRUE(column[i]->visible);
+    }
+}
+
+TEST_F(HomeScreenFixture, ButtonIconsTallerThanTheirRowsAreDrawnSmallerInProportion) {
+    start();
+    // The 164 x 92 pictures in 180 x 68 rows: drawn 121 x 68, centred, in the row's middle.
+    GIconButtonWidget& button = selector().newTemplateVehicleButton;
+    ASSERT_EQ(button.icons[0]->width(), 164);
+    ASSERT_EQ(button.icons[0]->height(), 92);
+    clearWindow(0, 0, 0);
+    quadBatch().empty();
+    setFullViewport();
+    button.draw(0.0f);
+    flushBatch();
+    const int middle = (button.left + button.right) / 2;
+    const int drawnLeft = middle - 121 / 2;
+    const auto drawn = [](const Rgba& p) { return p.r + p.g + p.b > 60; };
+    EXPECT_TRUE(drawn(readLogicalPixel(middle, button.top + 3)));
+    EXPECT_TRUE(drawn(readLogicalPixel(middle, button.bottom - 3)));
+    EXPECT_TRUE(drawn(readLogicalPixel(drawnLeft + 3, (button.top + button.bottom) / 2)));
+    EXPECT_FALSE(drawn(readLogicalPixel(drawnLeft - 3, (button.top + button.bottom) / 2)));
+    EXPECT_FALSE(drawn(readLogicalPixel(drawnLeft + 124, (button.top + button.bottom) / 2)));
+}
+
+TEST_F(HomeScreenFixture, TheSculptButtonIsFadedAndDoesNothingYet) {
+    start();
+    const GIconButtonWidget& sculpt = selector().newSculptButton;
+    EXPECT_GT(sculpt.iconColours[0].transparency, 100);
+    click((sculpt.left + sculpt.right) / 2, (sculpt.top + sculpt.bottom) / 2);
+    frames(2);
+    EXPECT_TRUE(app->projectLists.projects.empty());
+    EXPECT_FALSE(selector().transitionActive);
+    EXPECT_TRUE(folderNames(base / "Projects").empty());
 }
 
 TEST_F(HomeScreenFixture, ProjectFoldersBecomeTilesInListingOrder) {
@@ -347,8 +387,9 @@ TEST_F(HomeScreenFixture, ANewTrackFliesIntoItsEditorAndBackIntoItsTile) {
     ASSERT_TRUE(selector().transitionActive);
     EXPECT_EQ(selector().transitionKind, TransitionKind::create);
     EXPECT_EQ(track->viewMode, TrackViewMode::transition);
+    const GIconButtonWidget& button = selector().newRaceTrackButton;
     EXPECT_EQ(track->camera.fromRect,
-              (ViewportRect{kNewTrackX, kNewTrackY, kNewTrackX, kNewTrackY}));
+              centreOf({button.left, button.top, button.right, button.bottom}));
     EXPECT_EQ(track->camera.toRect, editor.picturePage.trackViewRect());
     frames(35);
     EXPECT_FALSE(selector().transitionActive);
@@ -371,16 +412,6 @@ TEST_F(HomeScreenFixture, ANewTrackFliesIntoItsEditorAndBackIntoItsTile) {
     EXPECT_FALSE(selector().transitionActive);
     EXPECT_EQ(app->currentScreen, &home());
     EXPECT_EQ(track->viewMode, TrackViewMode::preview);
-
-    // A new vehicle, without an editor of its own yet, has nowhere to fly: it is listed on the
-    // home screen with its files written at once.
-    click(102, 219);
-    ASSERT_EQ(projects.size(), 3u);
-    EXPECT_EQ(projects[2]->kind, ProjectKind::Vehicle);
-    EXPECT_FALSE(selector().transitionActive);
-    EXPECT_EQ(app->currentScreen, &home());
-    EXPECT_TRUE(fs::is_regular_file(projects[2]->projectsPath / "metaData.mdt"));
-    EXPECT_TRUE(fs::is_regular_file(projects[2]->projectsPath / "thumbnail.png"));
 }
 
 TEST_F(HomeScreenFixture, PressingATrackTileOpensItWhereTheEditorShowsIt) {
@@ -407,15 +438,9 @@ TEST_F(HomeScreenFixture, PressingATrackTileOpensItWhereTheEditorShowsIt) {
     frames(1);
     EXPECT_EQ(track->viewMode, TrackViewMode::fly);
 
-    // A vehicle's tile, without an editor yet, opens nothing.
+    // Indices outside the list open nothing.
     click(kHomeX, kHomeY);
     frames(35);
-    const ViewportRect vehicleTile = centreOf(selector().tileRect(1));
-    click(vehicleTile.left, vehicleTile.top);
-    EXPECT_FALSE(selector().transitionActive);
-    frames(35);
-    EXPECT_EQ(app->currentScreen, &home());
-    // Indices outside the list open nothing.
     app->openProject(5);
     app->openProject(-1);
     EXPECT_EQ(app->currentScreen, &home());
@@ -499,8 +524,8 @@ TEST_F(HomeScreenFixture, TheForefingerShowsOverTracksButNotOverVehicles) {
 
 TEST_F(HomeScreenFixture, GuideAndWebsiteButtonsOpenTheirDocuments) {
     start();
-    click(102, 321);
-    click(102, 423);
+    click(102, 372);
+    click(102, 440);
     EXPECT_EQ(openedDocuments,
               (Names{(base.path() / kUserGuideDocument).string(), kMakerWebsiteAddress}));
 }

@@ -1,6 +1,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/Folders.h"
 #include "projects/GTextureProject.h"
+#include "projects/GestureSave.h"
 #include "projects/ProjectLists.h"
 #include "support/GLTestContext.h"
 #include "support/TempBaseFolder.h"
@@ -169,6 +170,7 @@ TEST_F(SampleProjectsTest, ABugTemplateLoadsIntoANewVehicle) {
     EXPECT_EQ(vehicle.vertexCount, 0);
     EXPECT_TRUE(vehicle.fromTemplate);
     ASSERT_TRUE(vehicle.loadTemplate(0));
+    ASSERT_TRUE(saveAfterGesture(vehicle, GestureChange::everything));
     auto& bee = project<G3DModelProject>("2016-04-25_00001_vehicle");
     EXPECT_EQ(vehicle.vertexCount, bee.vertexCount);
     EXPECT_EQ(vehicle.firstGroupTriangles(), bee.firstGroupTriangles());

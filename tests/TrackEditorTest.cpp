@@ -9,6 +9,7 @@
 #include "support/GLTestContext.h"
 #include "support/PictureFixtures.h"
 #include "support/ProjectFixtures.h"
+#include "support/SaveMessages.h"
 #include "support/Screenshot.h"
 #include "support/TestAtlas.h"
 #include "support/TrackEditorDriver.h"
@@ -23,7 +24,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -533,14 +533,11 @@ TEST_F(TrackEditorTest, SavesThatFailAfterGesturesAreToldOnceAndLeaveTheOldFileW
         const GIconButtonWidget& button = page.tileToggle;
         click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
     };
-    const auto savesToldWhile = [](const std::function<void()>& gestures) {
-        return messagesWhile("could not be saved", gestures);
-    };
     const std::string saved = bytes();
     ASSERT_FALSE(saved.empty());
 
     // A full disk: two gestures, one message, the file as it was, the change still on screen.
-    const std::size_t told = savesToldWhile([&] {
+    const std::size_t told = saveFailuresToldWhile([&] {
         setAtomicWriteByteBudgetForTesting(0);
         toggle();
         toggle();
@@ -553,13 +550,13 @@ TEST_F(TrackEditorTest, SavesThatFailAfterGesturesAreToldOnceAndLeaveTheOldFileW
 
     // Room again: the gestures save (the second leaves the tile repeating); a later failure is
     // told again.
-    EXPECT_EQ(savesToldWhile([&] {
+    EXPECT_EQ(saveFailuresToldWhile([&] {
                   toggle();
                   toggle();
               }),
               0u);
     EXPECT_TRUE(bytes() != saved);
-    EXPECT_EQ(savesToldWhile([&] {
+    EXPECT_EQ(saveFailuresToldWhile([&] {
                   setAtomicWriteByteBudgetForTesting(0);
                   toggle();
                   setAtomicWriteByteBudgetForTesting(std::nullopt);

@@ -10,6 +10,7 @@
 #include "support/GLTestContext.h"
 #include "support/PictureFixtures.h"
 #include "support/ProjectFixtures.h"
+#include "support/SaveMessages.h"
 #include "support/TempBaseFolder.h"
 #include "support/TrackEditorDriver.h"
 #include "track/LandscapeBrush.h"
@@ -408,7 +409,7 @@ TEST_F(TrackPagesTest, AFailedSaveKeepsTheStrokeOnScreenIsToldOnceAndLeavesTheFi
     const std::string picture = fileBytes(file("landscape.png"));
     const std::vector<std::uint8_t> pixels = track().picture.pixels;
     const ScreenPoint at = screenOf(0.5f, 0.5f);
-    const std::size_t told = messagesWhile("could not be saved", [&] {
+    const std::size_t told = saveFailuresToldWhile([&] {
         setAtomicWriteByteBudgetForTesting(0);
         stroke(at, 20);
         heights().choosePaint(0);

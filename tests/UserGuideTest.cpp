@@ -1,4 +1,5 @@
 #include "support/TempFolder.h"
+#include "vehicle/G3DModelProject.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,8 @@ struct BuilderRun {
 
 // Runs the document builder with its standard error caught in a file. Its libraries keep
 // allocations for the life of the process, so leak checking is off for it, as in the build.
-BuilderRun runDocBuilder(const fs::path& source, const fs::path& output) {
+BuilderRun runDocBuilder(const fs::path& source, const fs::path& output,
+                         const fs::path& pictures = {}) {
     const fs::path errors = source.parent_path() / "builder-errors.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -88,7 +90,9 @@ BuilderRun runDocBuilder(const fs::path& source, const fs::path& output) {
     std::string program = QUILLORY_DOC_BUILDER;
     std::string sourceArgument = source.string();
     std::string outputArgument = output.string();
-    char* argv[] = {program.data(), sourceArgument.data(), outputArgument.data(), nullptr};
+    std::string picturesArgument = pictures.string();
+    char* argv[] = {program.data(), sourceArgument.data(), outputArgument.data(),
+                    pictures.empty() ? nullptr : picturesArgument.data(), nullptr};
 
     BuilderRun run;
     pid_t child = 0;
@@ -128,14 +132,39 @@ protected:
 
 } // namespace
 
-TEST(UserGuide, BuiltGuideHasOnePdfPageForEveryPageItsSourcePlans) {
-    const std::string pdf = readFile(fs::path(QUILLORY_RUNTIME_DIR) / "Resources/UserGuide.pdf");
-    ASSERT_FALSE(pdf.empty()) << "the build did not write Resources/UserGuide.pdf";
-    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
-    const std::string source =
-        readFile(fs::path(QUILLORY_SOURCE_DIR) / "assets/documents/UserGuide.txt");
-    ASSERT_FALSE(source.empty());
-    EXPECT_EQ(countPdfPages(pdf), plannedPages(source));
+TEST(UserGuide, BuiltDocumentsHaveOnePdfPageForEveryPageTheirSourcesPlan) {
+    // The printable bug templates have a page for each template the picture page offers.
+    const struct {
+        const char* name;
+        int pages; // 0: as many as planned
+    } documents[] = {{"UserGuide", 0}, {"BugTemplates", G3DModelProject::kTemplateCount}};
+    for (const auto& document : documents) {
+        SCOPED_TRACE(document.name);
+        const std::string pdf = readFile(fs::path(QUILLORY_RUNTIME_DIR) / "Resources" /
+                                         (std::string(document.name) + ".pdf"));
+        ASSERT_FALSE(pdf.empty()) << "the build did not write it into Resources/";
+        EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+        const std::string source = readFile(fs::path(QUILLORY_SOURCE_DIR) / "assets/documents" /
+                                            (std::string(document.name) + ".txt"));
+        ASSERT_FALSE(source.empty());
+        EXPECT_EQ(countPdfPages(pdf), plannedPages(source));
+        if (document.pages > 0) {
+            EXPECT_EQ(plannedPages(source), document.pages);
+        }
+    }
+}
+
+TEST_F(UserGuideBuilder, PicturesComeFromTheFolderGivenAndTheFooterNamesTheFirstTitle) {
+    TempFolder pictures;
+    writeFile(pictures / "elsewhere.svg", kPicture);
+    writeFile(folder / "guide.txt", "= Quillory bug templates\n@picture elsewhere.svg 40\n");
+    const fs::path output = folder / "templates.pdf";
+    EXPECT_EQ(runDocBuilder(folder / "guide.txt", output).exitCode, 1) << "not beside the source";
+    const BuilderRun run = runDocBuilder(folder / "guide.txt", output, pictures.path());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string pdf = readFile(output);
+    EXPECT_EQ(countPdfPages(pdf), 1);
+    EXPECT_NE(pdf.find("Quillory bug templates"), std::string::npos) << "the document's title";
 }
 
 TEST_F(UserGuideBuilder, BuilderLaysOutEveryPlannedPageAndGivesTheSameBytesEachTime) {

@@ -129,13 +129,13 @@ TEST(WindowMode, AKioskStaysFullScreenWithoutTheGuideAndWebsiteButtons) {
         ASSERT_EQ(picture.height, 1200) << c.what;
         expectDrawnOverTheWholeScreen(picture, c.what);
         EXPECT_EQ(loadScreenshot(base / "after.png").height, 1200) << c.what << ": F11 is ignored";
-        // On the 960 x 600 screen the column's four rows are 117 units high from 66: the new
-        // track and vehicle buttons show, the rows of the guide and the website are empty.
-        const int rowArea = 164 * 107;
-        for (int row = 0; row < 4; ++row) {
-            const int top = 66 + 117 * row + 5;
-            const int background = pixelsOf(picture, 20, top, 184, top + 107, kColumnBackground);
-            if (row < 2) {
+        // On the 960 x 600 screen the column's six rows are 78 units high from 66: the four
+        // buttons that make projects show, the rows of the guide and the website are empty.
+        const int rowArea = 164 * 68;
+        for (int row = 0; row < 6; ++row) {
+            const int top = 66 + 78 * row + 5;
+            const int background = pixelsOf(picture, 20, top, 184, top + 68, kColumnBackground);
+            if (row < 4) {
                 EXPECT_LT(background, rowArea - 2000) << c.what << ": row " << row;
             } else {
                 EXPECT_EQ(background, rowArea) << c.what << ": row " << row;

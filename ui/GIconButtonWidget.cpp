@@ -3,6 +3,7 @@
 #include "ui/BitmapFont.h"
 #include "ui/Drawing.h"
 #include "ui/GIcon.h"
+#include "ui/QuadBatch.h"
 
 #include <algorithm>
 
@@ -52,8 +53,19 @@ void GIconButtonWidget::draw(float) {
     if (icon == nullptr) {
         return;
     }
-    const int w = icon->width();
-    const int h = icon->height();
+    int w = icon->width();
+    int h = icon->height();
+    const bool shrink = shrinkToFit && w > 0 && h > 0 && (w > width() || h > height());
+    if (shrink) {
+        // The side that overflows most sets the scale; the other follows it.
+        if (static_cast<long>(w) * height() > static_cast<long>(h) * width()) {
+            h = std::max(1, h * width() / w);
+            w = width();
+        } else {
+            w = std::max(1, w * height() / h);
+            h = height();
+        }
+    }
     int x = left;
     if (horizontalAlign == AlignCentre) {
         x = (left + right) / 2 - w / 2;
@@ -66,5 +78,17 @@ void GIconButtonWidget::draw(float) {
     } else if (verticalAlign == AlignBottom) {
         y = bottom - h;
     }
-    drawIcon(icon, x, y, iconColours[current]);
+    if (!shrink) {
+        drawIcon(icon, x, y, iconColours[current]);
+        return;
+    }
+    // Nearest sampling would drop whole rows and columns of a picture drawn smaller.
+    // The icon's texture is bound first: a quad whose texture changes starts a sharp batch.
+    if (boundTexture() != icon->texture) {
+        flushBatch();
+        bindTexture(icon->texture);
+    }
+    setBatchMode(BatchMode::Smooth2D);
+    drawIconStretched(icon, x, y, x + w, y + h, iconColours[current]);
+    setBatchMode(BatchMode::Sharp2D);
 }

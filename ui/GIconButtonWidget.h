@@ -39,7 +39,9 @@ public:
     int state = kStateNormal;              // selects the per-state values, 0..4
     int horizontalAlign = AlignCentre;     // other values place the icon at left
     int verticalAlign = AlignMiddle;       // other values place the icon at top
-    std::string text;                      // label drawn instead of the icon
+    bool shrinkToFit = false; // an icon larger than the rectangle is drawn smaller to fit it,
+                              // keeping its proportions, smoothly filtered
+    std::string text;         // label drawn instead of the icon
     bool showText = false;
     const BitmapFont* font = nullptr; // font of the label
 };

@@ -303,20 +303,27 @@ void G3DModelProject::adoptBody(VehicleBody& body) {
 }
 
 bool G3DModelProject::loadTemplate(int index) {
-    if (index < 0 || index > 1) {
+    if (index < 0 || index >= kTemplateCount) {
         return false;
     }
     const std::filesystem::path folder = dataFolder() / "Projects" / kTemplateFolders[index];
-    if (!loadFromFile(folder / kMetaDataFile, FileMode::metaDataFile) ||
+    // Both files are read before either changes the project: a template with a file missing
+    // leaves the vehicle as it was.
+    ProjectStream stream;
+    VehicleBody body = currentBody();
+    TextureRecord size;
+    if (!stream.readFile(folder / kMetaDataFile) || !readVehicleBody(stream, body) ||
+        !readTextureRecord(stream, false, 0, false, size) ||
         !picture.loadFromFile((folder / kPictureFile).string())) {
         return false;
     }
+    const ProjectIdentity own = identity();
+    adoptBody(body);
+    setIdentity(own);
     pictureLoaded = true;
     copyPictureToThumbnail();
     fromTemplate = true;
-    const bool saved = saveMetaData();
-    const bool pictureSaved = savePicture();
-    return saveThumbnail() && saved && pictureSaved;
+    return true;
 }
 
 void G3DModelProject::boundingBox(Vec3& min, Vec3& max) const {

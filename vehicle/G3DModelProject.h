@@ -56,8 +56,9 @@ public:
     static constexpr std::uint8_t kHighlighted = 0x04;
     static constexpr std::uint8_t kMarked = 0x08; // scratch bit of removeUnusedVertices
     // The shipped bug templates: 0 the bee, 1 the grasshopper.
-    static constexpr const char* kTemplateFolders[2] = {"2016-04-25_00001_vehicle",
-                                                        "2016-05-23_00005_vehicle"};
+    static constexpr int kTemplateCount = 2;
+    static constexpr const char* kTemplateFolders[kTemplateCount] = {"2016-04-25_00001_vehicle",
+                                                                     "2016-05-23_00005_vehicle"};
 
     enum class FileMode { metaDataFile, pictureFile };
     enum class StreamForm { metaDataFile, projectPicture };
@@ -98,7 +99,9 @@ public:
     bool parseProjectPicture(const DecodedPicture& file, VehicleBody& body,
                              TextureRecord& drawing) const;
     // Loads a shipped template's model and drawing (from the sample projects of the data
-    // folder, which a child cannot throw away) into this project and saves its files.
+    // folder, which a child cannot throw away) into this project, keeping its identity and
+    // marking it as started from a template; false, and nothing changed, when the template's
+    // files cannot be read. Nothing is written: the caller saves.
     bool loadTemplate(int index);
 
     // Over the first vertexCount vertices; an empty model gives min 10000 and max -10000.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 
 Bytes encodeJpeg(const Bytes& pixels, int width, int height, int pixelFormat, int subsampling) {
     tjhandle handle = tjInitCompress();
@@ -20,6 +21,39 @@ Bytes encodeJpeg(const Bytes& pixels, int width, int height, int pixelFormat, in
     tjFree(jpeg);
     tjDestroy(handle);
     return bytes;
+}
+
+Bytes withExifOrientation(const Bytes& jpeg, int orientation, bool bigEndian) {
+    const auto put16 = [bigEndian](Bytes& out, int value) {
+        const auto high = static_cast<std::uint8_t>(value >> 8);
+        const auto low = static_cast<std::uint8_t>(value & 0xFF);
+        out.insert(out.end(), bigEndian ? std::initializer_list<std::uint8_t>{high, low}
+                                        : std::initializer_list<std::uint8_t>{low, high});
+    };
+    const auto put32 = [&](Bytes& out, int value) {
+        put16(out, bigEndian ? value >> 16 : value & 0xFFFF);
+        put16(out, bigEndian ? value & 0xFFFF : value >> 16);
+    };
+    // "Exif\0\0", the TIFF header, and a first directory of one entry: the orientation.
+    Bytes exif = {'E', 'x', 'i', 'f', 0, 0};
+    exif.insert(exif.end(), bigEndian ? std::initializer_list<std::uint8_t>{'M', 'M'}
+                                      : std::initializer_list<std::uint8_t>{'I', 'I'});
+    put16(exif, 42);
+    put32(exif, 8);
+    put16(exif, 1);
+    put16(exif, 0x0112);
+    put16(exif, 3);
+    put32(exif, 1);
+    put16(exif, orientation);
+    put16(exif, 0);
+    put32(exif, 0);
+    const int length = static_cast<int>(exif.size()) + 2;
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8),
+                           static_cast<std::uint8_t>(length & 0xFF)});
+    out.insert(out.end(), exif.begin(), exif.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
 }
 
 Bytes encodePng(const Bytes& rgba, int width, int height) {

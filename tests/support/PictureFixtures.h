@@ -11,6 +11,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A JPEG of `pixels` in the turbojpeg pixel format, at full quality; empty on failure.
 Bytes encodeJpeg(const Bytes& pixels, int width, int height, int pixelFormat, int subsampling);
+// The JPEG with an EXIF block right after its start marker that gives the orientation (1..8),
+// its TIFF data written big-endian ("MM") or little-endian ("II").
+Bytes withExifOrientation(const Bytes& jpeg, int orientation, bool bigEndian);
 // An RGBA PNG, top row first.
 Bytes encodePng(const Bytes& rgba, int width, int height);
 void writeFile(const std::filesystem::path& path, const Bytes& bytes);

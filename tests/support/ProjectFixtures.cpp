@@ -21,6 +21,16 @@ void makeFolders(const std::filesystem::path& folder, std::initializer_list<std:
     }
 }
 
+void copySampleProjects(const std::filesystem::path& base,
+                        std::initializer_list<std::string> names) {
+    const std::filesystem::path samples = std::filesystem::path(QUILLORY_RUNTIME_DIR) / "Projects";
+    std::filesystem::create_directories(base / "Projects");
+    for (const std::string& name : names) {
+        std::filesystem::copy(samples / name, base / "Projects" / name,
+                              std::filesystem::copy_options::recursive);
+    }
+}
+
 std::vector<std::string> folderNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code error;

@@ -14,5 +14,8 @@ void linkRuntimeIcons(const std::filesystem::path& base);
 void copySampleProject(const std::filesystem::path& base, const std::string& name);
 // Makes each named folder (empty) inside `folder`, creating `folder` when needed.
 void makeFolders(const std::filesystem::path& folder, std::initializer_list<std::string> names);
+// Copies the named sample projects of the built runtime folder into `base`/Projects.
+void copySampleProjects(const std::filesystem::path& base,
+                        std::initializer_list<std::string> names);
 // The names of the folders directly inside `folder`, sorted; empty when it is missing.
 std::vector<std::string> folderNames(const std::filesystem::path& folder);

@@ -6,10 +6,6 @@
 #include "track/GMapEditorWidget.h"
 #include "track/GMapProject.h"
 
-#include <cstddef>
-#include <functional>
-#include <string>
-
 class TrackEditorDriver : public AppDriver {
 public:
     // A camera flight lasts 0.6 seconds: one frame of that length ends it.
@@ -24,6 +20,3 @@ public:
     void pressTab(int tab);
     void finishFlight() { frames(1, kFlightSeconds); }
 };
-
-// How many message boxes containing `phrase` the program shows while `gestures` run.
-std::size_t messagesWhile(const std::string& phrase, const std::function<void()>& gestures);

@@ -17,3 +17,22 @@ const char* blockKindName(BlockKind kind) {
     }
     return "block";
 }
+
+std::string documentName(const GuideDocument& document) {
+    for (const GuidePage& page : document.pages) {
+        for (const Block& block : page.blocks) {
+            if (block.kind != BlockKind::Title) {
+                continue;
+            }
+            std::string name;
+            for (const Word& word : block.words) {
+                name += name.empty() ? "" : " ";
+                for (const TextSpan& span : word) {
+                    name += span.text;
+                }
+            }
+            return name;
+        }
+    }
+    return "Quillory";
+}

@@ -47,3 +47,6 @@ struct GuideDocument {
 
 // What a block is called in messages: "heading", "bullet", ...
 const char* blockKindName(BlockKind kind);
+// The document's name, printed at the foot of every page and stored as its title: the text of
+// its first title, or "Quillory" when it has none.
+std::string documentName(const GuideDocument& document);

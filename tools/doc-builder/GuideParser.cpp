@@ -245,7 +245,7 @@ bool GuideParser::readPicture(const std::vector<std::string_view>& arguments) {
     if (!isPictureFileName(arguments[0])) {
         return fail(lineNumber, "\"" + std::string(arguments[0]) +
                                     "\" is not a picture name: use letters, digits, - and _ "
-                                    "and end it with .svg (the file lies beside the source)");
+                                    "and end it with .svg (the file lies in the picture folder)");
     }
     block.pictureFile = arguments[0];
     const std::string_view height = arguments[1];

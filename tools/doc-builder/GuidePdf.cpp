@@ -14,42 +14,22 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-// The text of the first title, for the document's properties.
-std::string documentTitle(const GuideDocument& document) {
-    for (const GuidePage& page : document.pages) {
-        for (const Block& block : page.blocks) {
-            if (block.kind != BlockKind::Title) {
-                continue;
-            }
-            std::string title;
-            for (const Word& word : block.words) {
-                title += title.empty() ? "" : " ";
-                for (const TextSpan& span : word) {
-                    title += span.text;
-                }
-            }
-            return title;
-        }
-    }
-    return "Quillory";
-}
-
 } // namespace
 
 bool renderGuidePdf(const GuideDocument& document, const FontSet& fonts,
                     const IllustrationSet& illustrations, std::string& pdf, SourceError& error) {
+    const std::string name = documentName(document);
     cairo_surface_t* surface =
         cairo_pdf_surface_create_for_stream(appendBytes, &pdf, kPageWidthPt, kPageHeightPt);
     // PDF 1.4 keeps every page object readable as it is, without object streams.
     cairo_pdf_surface_restrict_to_version(surface, CAIRO_PDF_VERSION_1_4);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
-                                   documentTitle(document).c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, name.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Quillory");
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, kFixedDate);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, kFixedDate);
 
     cairo_t* cairo = cairo_create(surface);
-    PageComposer composer(cairo, fonts, illustrations);
+    PageComposer composer(cairo, fonts, illustrations, name);
     const int pageCount = static_cast<int>(document.pages.size());
     bool composed = true;
     for (int i = 0; i < pageCount && composed; ++i) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -82,8 +83,8 @@ std::string millimetres(double points) {
 } // namespace
 
 PageComposer::PageComposer(cairo_t* cairo, const FontSet& fonts,
-                           const IllustrationSet& illustrations)
-    : cairo(cairo), fonts(fonts), illustrations(illustrations) {}
+                           const IllustrationSet& illustrations, std::string footer)
+    : cairo(cairo), fonts(fonts), illustrations(illustrations), footer(std::move(footer)) {}
 
 bool PageComposer::compose(const GuidePage& page, int number, int pageCount,
                            SourceError& pageError) {
@@ -382,7 +383,7 @@ void PageComposer::drawFrame(int number, int pageCount) {
     cairo_set_font_size(cairo, kFooterSize);
     setColour(cairo, kQuiet);
     cairo_move_to(cairo, kContentLeft, kFooterBaseline);
-    cairo_show_text(cairo, "Quillory user guide");
+    cairo_show_text(cairo, footer.c_str());
     const std::string pageText =
         "page " + std::to_string(number) + " of " + std::to_string(pageCount);
     cairo_text_extents_t extents;

@@ -12,6 +12,7 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 inline constexpr double kPageWidthPt = 595.2756; // A4, in points
@@ -19,7 +20,9 @@ inline constexpr double kPageHeightPt = 841.8898;
 
 class PageComposer {
 public:
-    PageComposer(cairo_t* cairo, const FontSet& fonts, const IllustrationSet& illustrations);
+    // `footer` is printed at the foot of every page, before its number.
+    PageComposer(cairo_t* cairo, const FontSet& fonts, const IllustrationSet& illustrations,
+                 std::string footer);
 
     bool compose(const GuidePage& page, int pageNumber, int pageCount, SourceError& error);
 
@@ -73,6 +76,7 @@ private:
     cairo_t* cairo;
     const FontSet& fonts;
     const IllustrationSet& illustrations;
+    std::string footer;
 
     // State of the page being composed.
     int pageNumber = 0;

@@ -1,8 +1,9 @@
-// doc-builder SOURCE.txt OUTPUT.pdf
+// doc-builder SOURCE.txt OUTPUT.pdf [PICTURES]
 //
-// Lays out the user guide's plain-text source, with the SVG pictures that lie beside it, into a
-// PDF. Any fault in the source stops it with "SOURCE:LINE: reason" on standard error, exit
-// code 1, and no output file; wrong arguments give exit code 2.
+// Lays out a document's plain-text source (the user guide, the printable bug templates), with
+// its SVG pictures, into a PDF. The pictures lie in the folder PICTURES, or beside the source
+// when it is not given. Any fault in the source stops it with "SOURCE:LINE: reason" on standard
+// error, exit code 1, and no output file; wrong arguments give exit code 2.
 
 #include "FontSet.h"
 #include "GuideParser.h"
@@ -125,12 +126,13 @@ int report(const fs::path& source, const SourceError& error) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: doc-builder SOURCE.txt OUTPUT.pdf\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: doc-builder SOURCE.txt OUTPUT.pdf [PICTURES]\n";
         return 2;
     }
     const fs::path source = argv[1];
     const fs::path output = argv[2];
+    const fs::path pictures = argc == 4 ? fs::path(argv[3]) : source.parent_path();
 
     std::string text;
     std::string message;
@@ -151,7 +153,7 @@ int main(int argc, char** argv) {
     SourceError error;
     IllustrationSet illustrations;
     if (!checkGlyphs(document, fonts, error) ||
-        !loadIllustrations(document, source.parent_path(), illustrations, error)) {
+        !loadIllustrations(document, pictures, illustrations, error)) {
         return report(source, error);
     }
     std::string pdf;

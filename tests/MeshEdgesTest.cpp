@@ -1,0 +1,58 @@
+// The outline views draw each edge of the model once, however many triangles share it.
+
+#include "vehicle/MeshEdges.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<int, int>> listed(const MeshEdges& edges) {
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < edges.count(); ++i) {
+        pairs.emplace_back(edges.at(i).a, edges.at(i).b);
+    }
+    return pairs;
+}
+
+} // namespace
+
+TEST(MeshEdges, ASharedEdgeIsListedOnceWhicheverWayRoundItComes) {
+    const struct {
+        const char* what;
+        std::vector<std::uint16_t> indices;
+        int triangles;
+        std::vector<std::pair<int, int>> edges;
+    } cases[] = {
+        {"one triangle", {2, 0, 1}, 1, {{0, 1}, {0, 2}, {1, 2}}},
+        {"two sharing 1-2 in opposite turns",
+         {0, 1, 2, 2, 1, 3},
+         2,
+         {{0, 1}, {0, 2}, {1, 2}, {1, 3}, {2, 3}}},
+        {"two sharing 1-2 in the same turn",
+         {0, 1, 2, 1, 2, 3},
+         2,
+         {{0, 1}, {0, 2}, {1, 2}, {1, 3}, {2, 3}}},
+        {"the same triangle twice", {4, 5, 6, 6, 4, 5}, 2, {{4, 5}, {4, 6}, {5, 6}}},
+        {"a corner repeated has no edge to itself", {7, 7, 8}, 1, {{7, 8}}},
+        {"only the triangles counted", {0, 1, 2, 3, 4, 5}, 1, {{0, 1}, {0, 2}, {1, 2}}},
+        {"a count beyond the indices", {0, 1, 2}, 5, {{0, 1}, {0, 2}, {1, 2}}},
+        {"the largest corners", {65535, 0, 65534}, 1, {{0, 65534}, {0, 65535}, {65534, 65535}}},
+        {"nothing", {}, 0, {}},
+    };
+    MeshEdges edges(4);
+    for (const auto& c : cases) {
+        edges.collect(c.indices, c.triangles);
+        EXPECT_EQ(listed(edges), c.edges) << c.what;
+    }
+}
+
+TEST(MeshEdges, TrianglesBeyondTheScratchAreLeftOut) {
+    MeshEdges edges(1);
+    const std::vector<std::uint16_t> indices = {0, 1, 2, 3, 4, 5};
+    edges.collect(indices, 2);
+    EXPECT_EQ(listed(edges), (std::vector<std::pair<int, int>>{{0, 1}, {0, 2}, {1, 2}}));
+}

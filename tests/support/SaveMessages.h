@@ -1,0 +1,14 @@
+#pragma once
+// Counts the message boxes the program shows while some gestures run, such as the ones telling
+// the child that work could not be saved.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// Runs `gestures` with message boxes going to standard error, and counts the messages containing
+// `phrase` that they showed.
+std::size_t messagesWhile(const std::string& phrase, const std::function<void()>& gestures);
+
+// The save failures told while `gestures` run.
+std::size_t saveFailuresToldWhile(const std::function<void()>& gestures);

@@ -1,0 +1,103 @@
+#pragma once
+// The vehicle editor's picture page: the vehicle's drawing shown flat, and on the right a column
+// with the size slider (a person drawn to scale beside the vehicle), the "is a vehicle" tick box,
+// the direction-of-travel arrow and the button that loads a drawing. A vehicle started from a
+// bug template also gets a panel on the left with the two templates, the button that opens the
+// printable templates, and the steps: pick a bug, print it and colour it in, scan it and load it.
+//
+// Loading: a plain picture (JPEG or PNG) becomes the drawing, turned upright when a phone wrote
+// it sideways; a vehicle's competition picture brings back that whole vehicle. A cancelled
+// chooser or a picture that cannot be read leaves the vehicle as it was.
+//
+// Rules:
+//   - Every change is saved at once through saveAfterGesture: a new drawing with its pictures,
+//     the rest with the data file.
+//   - The size stays within 0.02..0.25, whatever the pointer does.
+//   - Choosing the direction of travel makes the model a vehicle too; unticking the vehicle box
+//     leaves the direction as it was.
+//
+// Built once with the editor; its own state is the size drag and whether the model flies over
+// it, everything else is read from the vehicle every frame.
+
+#include "ui/GIconButtonWidget.h"
+#include "ui/GWidget.h"
+#include "ui/QuadBatch.h"
+#include "ui/RangeSlider.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class G3DModelProject;
+class GIcon;
+class ScreenHost;
+
+class G3DModelImageWidget : public GWidget {
+public:
+    static constexpr int kColumnWidth = 250; // the right-hand column and the template panel
+    static constexpr float kSmallest = 0.02f;
+    static constexpr float kLargest = 0.25f;
+    static constexpr int kTemplateColumns = 4;
+
+    explicit G3DModelImageWidget(ScreenHost& host);
+
+    void setProject(G3DModelProject* model);
+    void layout(int l, int t, int r, int b) override;
+    void draw(float elapsed) override;
+    bool pointerDown(int pointer, int x, int y) override;
+    bool pointerUp(int pointer, int x, int y) override;
+
+    // Asks for a picture with the open dialog and loads it.
+    void loadDrawing();
+    // Loads the chosen picture (none when the dialog was cancelled) and saves the vehicle with
+    // its new pictures; false, and nothing changed or written, when nothing was loaded.
+    bool importPicture(const std::optional<std::string>& path);
+    // Makes template 0 (the bee) or 1 (the grasshopper) the vehicle's model and drawing, and
+    // saves it; false, and nothing changed, when the template cannot be read.
+    bool chooseTemplate(int index);
+    void toggleVehicle();
+    void toggleDirection();
+    // The template cell under the point, or -1.
+    int templateAt(int x, int y) const;
+    // The printable bug templates, in the data folder's Resources/.
+    static std::filesystem::path bugTemplatesPath();
+
+    ScreenHost* host;
+    G3DModelProject* project = nullptr; // the vehicle being edited
+    bool opening = false;               // the model flies over the page: the drawing waits
+    GIconButtonWidget loadButton;       // "LoadTrackGraphic"
+    RangeSlider sizeSlider;             // the person beside the vehicle
+    ViewportRect innerRect;             // the page inside its frame
+    ViewportRect pictureRect;           // where the drawing is shown
+    ViewportRect panelRect;             // the right-hand column
+    ViewportRect templatePanelRect;     // the template panel; empty without a template
+    ViewportRect sizeTrackRect;         // the size slider's track, 64 high
+    ViewportRect vehicleBoxRect;        // the tick box ...
+    ViewportRect vehicleHitRect;        // ... and it with its label, for presses
+    ViewportRect directionBoxRect;
+    ViewportRect directionHitRect;
+    ViewportRect templateGridRect;
+    int templateCellWidth = 0;
+    int templateCellHeight = 0;
+    ViewportRect printButtonRect;
+    float pictureScreenWidth = 0.0f; // the drawing's width on screen, measured every frame
+    const GIcon* sliderTop;
+    const GIcon* sliderBottom;
+    const GIcon* person;
+    const GIcon* unticked;
+    const GIcon* ticked;
+    const GIcon* vehicleText;
+    const GIcon* directionText;
+    const GIcon* leftArrow;
+    const GIcon* rightArrow;
+    const GIcon* selectABugTemplate;
+    const GIcon* colourInYourBug;
+    const GIcon* scanOrTakePhoto;
+    const GIcon* templateThumbnails[2];
+    const GIcon* printTemplate;
+
+private:
+    void drawTemplatePanel();
+    void drawToggles();
+    void drawSizeSlider();
+};

@@ -1,0 +1,30 @@
+#include "vehicle/MeshEdges.h"
+
+#include <algorithm>
+
+MeshEdges::MeshEdges(int maxTriangles)
+    : keys(static_cast<std::size_t>(std::max(maxTriangles, 0)) * 3) {}
+
+void MeshEdges::collect(std::span<const std::uint16_t> indices, int triangleCount) {
+    const std::size_t triangles = std::min({static_cast<std::size_t>(std::max(triangleCount, 0)),
+                                            indices.size() / 3, keys.size() / 3});
+    std::size_t n = 0;
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const std::uint16_t* corner = &indices[t * 3];
+        for (int e = 0; e < 3; ++e) {
+            const std::uint32_t p = corner[e];
+            const std::uint32_t q = corner[(e + 1) % 3];
+            if (p != q) {
+                keys[n++] = std::min(p, q) << 16 | std::max(p, q);
+            }
+        }
+    }
+    std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n));
+    edgeCount = static_cast<int>(
+        std::unique(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n)) - keys.begin());
+}
+
+MeshEdges::Edge MeshEdges::at(int i) const {
+    const std::uint32_t key = keys[static_cast<std::size_t>(i)];
+    return {static_cast<int>(key >> 16), static_cast<int>(key & 0xFFFF)};
+}

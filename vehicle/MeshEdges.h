@@ -1,0 +1,35 @@
+#pragma once
+// The edges of a list of triangles, each once. Two triangles that share an edge would otherwise
+// draw it twice: twice the work for the outline views, and a darker line inside the model than
+// on its rim.
+//
+// Rules:
+//   - An edge is the same whichever way round its corners come; an edge whose two corners are
+//     one point is left out (it has no length to draw).
+//   - The list is sorted by its first corner, then its second, the smaller corner first.
+//   - The scratch is allocated once, for three edges of every triangle of the largest group:
+//     collect() never allocates.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class MeshEdges {
+public:
+    struct Edge {
+        int a = 0; // the smaller corner
+        int b = 0;
+    };
+
+    explicit MeshEdges(int maxTriangles);
+
+    // Refills the list from the first `triangleCount` triangles of `indices`, three corners
+    // each; triangles beyond the scratch or the indices are left out.
+    void collect(std::span<const std::uint16_t> indices, int triangleCount);
+    int count() const { return edgeCount; }
+    Edge at(int i) const;
+
+private:
+    std::vector<std::uint32_t> keys; // smaller corner << 16 | larger corner
+    int edgeCount = 0;
+};
