@@ -50,9 +50,13 @@ void G3DModelProject::openExisting(const std::string& folderName, bool inProject
     thumbnail.loadFromFile(fileInFolder(kThumbnailFile).string());
     fromTemplate = false;
     resetModel();
-    // A missing or damaged file leaves the empty model: the folder still lists, with its
-    // thumbnail, and the child can start the model again.
-    loadFromFile(fileInFolder(kMetaDataFile), FileMode::metaDataFile);
+    // A file that cannot be read leaves the empty model: the folder still lists, with its
+    // thumbnail, and the child can start the model again. What was found decides what a save
+    // may do to the file.
+    const std::filesystem::path file = fileInFolder(kMetaDataFile);
+    ProjectStream stream;
+    const bool read = stream.readFile(file) && readMetaData(stream);
+    dataFile.noteRead(file, stream, read);
 }
 
 void G3DModelProject::resetModel() {
@@ -108,15 +112,16 @@ void G3DModelProject::copyPictureToThumbnail() {
 }
 
 bool G3DModelProject::saveThumbnail() {
-    return savePixelCopy(thumbnail, fileInFolder(kThumbnailFile));
+    return mayWriteFiles() && savePixelCopy(thumbnail, fileInFolder(kThumbnailFile));
 }
 
 bool G3DModelProject::savePicture() {
-    return savePixelCopy(picture, fileInFolder(kPictureFile));
+    return mayWriteFiles() && savePixelCopy(picture, fileInFolder(kPictureFile));
 }
 
 bool G3DModelProject::saveMetaData() {
-    return writeStream(fileInFolder(kMetaDataFile), StreamForm::metaDataFile);
+    const std::filesystem::path file = fileInFolder(kMetaDataFile);
+    return dataFile.prepareToWrite(file) && writeStream(file, StreamForm::metaDataFile);
 }
 
 bool G3DModelProject::loadFromFile(const std::filesystem::path& path, FileMode mode) {
