@@ -47,7 +47,7 @@ void G3DModelProject::openExisting(const std::string& folderName, bool inProject
     setFolder(folderName, inProjectsFolder);
     setIdentity(identityFromFolderName(folderName));
     pictureLoaded = false;
-    thumbnail.loadFromFile(fileInFolder(kThumbnailFile).string());
+    thumbnailSide = 0;
     fromTemplate = false;
     resetModel();
     // A file that cannot be read leaves the empty model: the folder still lists, with its
@@ -63,8 +63,8 @@ void G3DModelProject::resetModel() {
     positionCount = 0;
     vertexCount = 0;
     vertexCapacity = kMaxVertices;
-    vertices.assign(static_cast<std::size_t>(vertexCapacity), Vec3{});
-    vertexFlags.assign(static_cast<std::size_t>(vertexCapacity), 0);
+    vertices = VertexArray(static_cast<std::size_t>(vertexCapacity));
+    vertexFlags = FlagArray(static_cast<std::size_t>(vertexCapacity));
     triangleGroups.clear();
     triangleGroups.push_back(std::make_unique<TriangleGroup>());
     cameraMode = ModelCameraMode::turntable;
@@ -105,9 +105,20 @@ void G3DModelProject::loadPicture() {
     pictureLoaded = true;
 }
 
+void G3DModelProject::ensureThumbnailLoaded(int side) {
+    const int wanted = nextPowerOfTwo(std::clamp(side, 1, GLTexture::kThumbnailSide));
+    if (thumbnailSide >= wanted) {
+        return;
+    }
+    // A file that cannot be read is not tried again at this size.
+    thumbnail.loadFromFile(fileInFolder(kThumbnailFile).string(), wanted);
+    thumbnailSide = wanted;
+}
+
 void G3DModelProject::copyPictureToThumbnail() {
     if (hasPixelCopy(picture)) {
         GLTexture::makeThumbnail(picture, thumbnail, picture.width, picture.height);
+        thumbnailSide = GLTexture::kThumbnailSide;
     }
 }
 
@@ -280,9 +291,9 @@ void G3DModelProject::adoptBody(VehicleBody& body) {
     vertexCapacity = body.vertexCapacity;
     vertexCount = body.vertexCount;
     positionCount = body.positionCount;
-    vertices.assign(static_cast<std::size_t>(vertexCapacity), Vec3{});
+    vertices = VertexArray(static_cast<std::size_t>(vertexCapacity));
     std::copy(body.positions.begin(), body.positions.end(), vertices.begin());
-    vertexFlags.assign(static_cast<std::size_t>(vertexCapacity), 0);
+    vertexFlags = FlagArray(static_cast<std::size_t>(vertexCapacity));
     std::copy(body.flags.begin(), body.flags.end(), vertexFlags.begin());
     triangleGroups.clear();
     for (const VehicleBody::Group& stored : body.groups) {
@@ -555,6 +566,8 @@ constexpr float kRestingDistance = 2.65f;
 } // namespace
 
 void G3DModelProject::drawPreview(float elapsed, const ViewportRect& rect) {
+    // As sharp as the rectangle's window pixels (two per logical unit) need.
+    ensureThumbnailLoaded(2 * std::max(rect.right - rect.left, rect.bottom - rect.top));
     cameraMode = ModelCameraMode::turntable;
     // The turntable circles the middle of the model as it is now.
     turntableCentre = computeCentre(false, {});
