@@ -9,6 +9,7 @@
 
 #include "platform/BaseFolder.h"
 #include "platform/Folders.h"
+#include "projects/ProjectFolderName.h"
 #include "projects/ProjectLists.h"
 #include "support/BenchBaseFolder.h"
 #include "support/BenchWindow.h"
@@ -26,6 +27,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -40,11 +42,17 @@ bool writeManyVehicles(const std::filesystem::path& packed) {
     ProjectLists lists;
     GMapProject track(&lists);
     track.setFolder("2000-01-01_00001", true);
+    const std::vector<std::uint8_t> picture(16 * 16 * 4, 200);
+    track.picture.upload(16, 16, 4, picture.data(), false, true, false, false);
+    track.pictureLoaded = true;
+    // The defaults first: they empty the buildings.
+    track.setDefaults();
     for (int i = 1; i <= kVehicles; ++i) {
         auto vehicle = std::make_unique<G3DModelProject>();
         char name[32];
         std::snprintf(name, sizeof name, "2000-01-01_%05d_vehicle", i);
         vehicle->setFolder(name, true);
+        vehicle->setIdentity(identityFromFolderName(name));
         const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(i), 120, 60, 255};
         vehicle->picture.upload(1, 1, 4, pixel, false, true, false, false);
         vehicle->pictureLoaded = true;
@@ -57,10 +65,6 @@ bool writeManyVehicles(const std::filesystem::path& packed) {
         track.buildings.push_back(std::move(building));
         lists.projects.push_back(std::move(vehicle));
     }
-    const std::vector<std::uint8_t> picture(16 * 16 * 4, 200);
-    track.picture.upload(16, 16, 4, picture.data(), false, true, false, false);
-    track.pictureLoaded = true;
-    track.setDefaults();
     track.relinkBuildings();
     return track.writePackedPicture(packed);
 }
@@ -102,17 +106,30 @@ double programPeakBytes(const std::filesystem::path& base) {
     return static_cast<double>(usage.ru_maxrss) * 1024.0; // kilobytes
 }
 
+// Makes the vehicles in a process of its own: the kernel counts a started program's peak from
+// the memory of the process that starts it, which must therefore stay small.
+bool makeVehiclesApart(const std::filesystem::path& packed) {
+    const pid_t maker = fork();
+    if (maker == 0) {
+        const bool made = openBenchWindow() && writeManyVehicles(packed) &&
+                          importIntoBaseFolder(packed) &&
+                          listSubfolders(baseFolder() / "Projects").size() == kVehicles + 1;
+        _exit(made ? 0 : 1);
+    }
+    int status = 0;
+    return maker > 0 && waitpid(maker, &status, 0) == maker && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 void BM_StartUpWithManyVehicles(benchmark::State& state) {
     BenchBaseFolder empty;
     const std::filesystem::path emptyBase = empty.path();
     BenchBaseFolder base;
-    if (!empty.ready() || !base.ready() || !openBenchWindow()) {
-        state.SkipWithError("no base folder or no GL");
+    if (!empty.ready() || !base.ready()) {
+        state.SkipWithError("no base folder");
         return;
     }
-    const std::filesystem::path packed = base.path() / "many-vehicles.png";
-    if (!writeManyVehicles(packed) || !importIntoBaseFolder(packed) ||
-        listSubfolders(base.path() / "Projects").size() != kVehicles + 1) {
+    if (!makeVehiclesApart(base.path() / "many-vehicles.png")) {
         state.SkipWithError("the vehicles could not be made");
         return;
     }

@@ -8,6 +8,7 @@
 #include "support/GLTestContext.h"
 #include "support/TempBaseFolder.h"
 #include "support/TempFolder.h"
+#include "support/TestAtlas.h"
 #include "track/GMapProject.h"
 #include "vehicle/G3DModelProject.h"
 
@@ -224,7 +225,11 @@ TEST_F(ProjectScanTest, AListedVehicleLoadsItsThumbnailAsSharpAsItsTileNeeds) {
     // once; a larger view loads it whole, and a smaller one then keeps it.
     listed.drawPreview(0.02f, {0, 0, 30, 20});
     EXPECT_EQ(listed.thumbnail.width, 64);
-    EXPECT_EQ(listed.thumbnail.pixels.size(), 64u * 64u * 4u);
+    // The card holds it; thumbnail.png already holds what a pixel copy would, and stays.
+    EXPECT_EQ(listed.thumbnail.pixels.size(), 0u);
+    const std::string file = readFileBytes(folder / "thumbnail.png");
+    EXPECT_TRUE(listed.saveThumbnail());
+    EXPECT_EQ(readFileBytes(folder / "thumbnail.png"), file);
     listed.drawPreview(0.02f, {0, 0, 300, 200});
     EXPECT_EQ(listed.thumbnail.width, 128);
     listed.drawPreview(0.02f, {0, 0, 30, 20});

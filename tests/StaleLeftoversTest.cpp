@@ -7,6 +7,7 @@
 #include "platform/StaleLeftovers.h"
 #include "platform/AtomicFile.h"
 #include "platform/BaseFolder.h"
+#include "projects/ProjectFolderName.h"
 #include "projects/ProjectLists.h"
 #include "support/GLTestContext.h"
 #include "support/ProjectFixtures.h"
@@ -161,10 +162,16 @@ void writePackedTrack(const fs::path& base, const fs::path& packed) {
     ProjectLists lists;
     GMapProject track(&lists);
     track.setFolder(kTrackFolder, true);
+    std::vector<std::uint8_t> picture(64 * 64 * 4, 150);
+    track.picture.upload(64, 64, 4, picture.data(), false, true, false, false);
+    track.pictureLoaded = true;
+    // The defaults first: they empty the buildings.
+    track.setDefaults();
     int side = 8;
     for (const char* name : kVehicleNames) {
         auto vehicle = std::make_unique<G3DModelProject>();
         vehicle->setFolder(name, true);
+        vehicle->setIdentity(identityFromFolderName(name));
         std::vector<std::uint8_t> drawing(static_cast<std::size_t>(side) * side * 4, 90);
         vehicle->picture.upload(side, side, 4, drawing.data(), false, true, false, false);
         vehicle->pictureLoaded = true;
@@ -178,10 +185,6 @@ void writePackedTrack(const fs::path& base, const fs::path& packed) {
         lists.projects.push_back(std::move(vehicle));
         side *= 2;
     }
-    std::vector<std::uint8_t> picture(64 * 64 * 4, 150);
-    track.picture.upload(64, 64, 4, picture.data(), false, true, false, false);
-    track.pictureLoaded = true;
-    track.setDefaults();
     track.relinkBuildings();
     ASSERT_TRUE(track.writePackedPicture(packed));
 }
@@ -248,6 +251,9 @@ TEST(StaleLeftovers, APackedImportKilledAnywhereLeavesNoHalfMadeVehicle) {
         track.createNew(kTrackFolder);
         fs::create_directory(whole / "Projects" / kTrackFolder);
         ASSERT_EQ(track.loadPictureFile(whole / "entry.png"), PictureProblem::None);
+        bool allWhole = false;
+        ASSERT_EQ(listedVehicles(whole / "Projects", allWhole).size(), 3u);
+        ASSERT_TRUE(allWhole);
         for (const fs::directory_entry& entry :
              fs::recursive_directory_iterator(whole / "Projects")) {
             total += entry.is_regular_file() ? entry.file_size() : 0;

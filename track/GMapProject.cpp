@@ -559,6 +559,14 @@ constexpr float kRestingDriftSpeed = 0.2f;
 } // namespace
 
 void GMapProject::drawPreview(float elapsed, const ViewportRect& rect) {
+    // The buildings show no larger than the tile: their models' thumbnails need no more pixels
+    // than it has (two window pixels a logical unit).
+    const int side = 2 * std::max(rect.right - rect.left, rect.bottom - rect.top);
+    for (const std::unique_ptr<Building>& building : buildings) {
+        if (building->model != nullptr) {
+            building->model->ensureThumbnailLoaded(side);
+        }
+    }
     viewMode = TrackViewMode::preview;
     camera.updateCamera(elapsed);
     landscape.drawLandscape(rect.left, rect.top, rect.right, rect.bottom, LandscapeFlags{}, 0);

@@ -48,6 +48,7 @@ void G3DModelProject::openExisting(const std::string& folderName, bool inProject
     setIdentity(identityFromFolderName(folderName));
     pictureLoaded = false;
     thumbnailSide = 0;
+    thumbnailOnDisk = false;
     fromTemplate = false;
     resetModel();
     // A file that cannot be read leaves the empty model: the folder still lists, with its
@@ -110,8 +111,12 @@ void G3DModelProject::ensureThumbnailLoaded(int side) {
     if (thumbnailSide >= wanted) {
         return;
     }
-    // A file that cannot be read is not tried again at this size.
-    thumbnail.loadFromFile(fileInFolder(kThumbnailFile).string(), wanted);
+    // A file that cannot be read is not tried again at this size. The card's copy is all a
+    // tile needs: the file already holds what the pixel copy would, so none is kept.
+    if (thumbnail.loadFromFile(fileInFolder(kThumbnailFile).string(), wanted)) {
+        thumbnail.pixels = {};
+        thumbnailOnDisk = true;
+    }
     thumbnailSide = wanted;
 }
 
@@ -119,10 +124,14 @@ void G3DModelProject::copyPictureToThumbnail() {
     if (hasPixelCopy(picture)) {
         GLTexture::makeThumbnail(picture, thumbnail, picture.width, picture.height);
         thumbnailSide = GLTexture::kThumbnailSide;
+        thumbnailOnDisk = false;
     }
 }
 
 bool G3DModelProject::saveThumbnail() {
+    if (thumbnailOnDisk) {
+        return true;
+    }
     return mayWriteFiles() && savePixelCopy(thumbnail, fileInFolder(kThumbnailFile));
 }
 

@@ -169,12 +169,13 @@ public:
     float pitchMaxRate = 2.0f;
     float pitchDamping = 6.0f;
     float pitchAcceleration = 20.0f;
-    Vec3 savedTarget;           // centre of the outline editor's views; stored
-    float modelSize = 0.1f;     // size on a landscape, 0.02..0.25; stored
-    bool pictureLoaded = false; // `picture` holds the drawing's pixels
-    int thumbnailSide = 0;      // side `thumbnail` was loaded for, 0 before
-    VertexArray vertices;       // vertexCapacity positions
-    FlagArray vertexFlags;      // vertexCapacity sets of the bits above
+    Vec3 savedTarget;             // centre of the outline editor's views; stored
+    float modelSize = 0.1f;       // size on a landscape, 0.02..0.25; stored
+    bool pictureLoaded = false;   // `picture` holds the drawing's pixels
+    int thumbnailSide = 0;        // side `thumbnail` was loaded for, 0 before
+    bool thumbnailOnDisk = false; // `thumbnail` came from thumbnail.png and keeps no pixel copy
+    VertexArray vertices;         // vertexCapacity positions
+    FlagArray vertexFlags;        // vertexCapacity sets of the bits above
     std::vector<std::unique_ptr<TriangleGroup>> triangleGroups;
     std::int32_t positionCount = 0;                // vertices with stored positions
     std::int32_t vertexCount = 0;                  // vertices in use

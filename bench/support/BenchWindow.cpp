@@ -12,7 +12,7 @@ bool openBenchWindow() {
     if (window == nullptr) {
         window = new PlatformWindow;
         opened = window->open("Quillory benchmark", 2 * kBenchLogicalWidth, 2 * kBenchLogicalHeight,
-                              true);
+                              WindowMode::Hidden);
         ScreenMetrics& metrics = screenMetrics();
         metrics.pixelDoubling = true;
         metrics.windowWidth = 2 * kBenchLogicalWidth;
