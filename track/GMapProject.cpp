@@ -604,8 +604,6 @@ void GMapProject::ensureBuildingModelsLoaded() {
     for (const std::unique_ptr<Building>& building : buildings) {
         if (building->model != nullptr) {
             building->model->loadPicture();
-            // Buildings show the thumbnail, close up: a home screen's small one is not enough.
-            building->model->ensureThumbnailLoaded();
         }
     }
 }
