@@ -38,10 +38,25 @@ constexpr int kLogoBottom = 60;
 // The tab arrow's top lies this far above the home button's top.
 constexpr int kTabArrowRise = 2;
 
-// Told once per failure, plainly: the child's new project could not be made.
-void reportNoProjectFolder() {
-    showMessageBox("ERROR", "A new project could not be made: there is no room for its folder "
-                            "in the Projects folder.");
+// Told once per failure, plainly: the child's new project could not be made, and why.
+void reportNoProjectFolder(NewFolderProblem problem) {
+    const std::string projects = (baseFolder() / "Projects").string();
+    std::string why;
+    switch (problem) {
+    case NewFolderProblem::NoRoom:
+        why = "there is no room on the disk for its folder. Ask a grown-up to make room on the "
+              "disk.";
+        break;
+    case NewFolderProblem::NoFreeNumber:
+        why = "today's projects have used up every number. Try again tomorrow.";
+        break;
+    case NewFolderProblem::None:
+    case NewFolderProblem::NotWritable:
+        why = "Quillory may not write in the folder " + projects +
+              ". Ask a grown-up to let Quillory write there.";
+        break;
+    }
+    showMessageBox("ERROR", "A new project could not be made: " + why);
 }
 
 } // namespace
@@ -152,11 +167,16 @@ void GApplication::createProject(NewProject what) {
         makeProjectFolder(baseFolder() / "Projects", baseFolder() / "RecycleBin",
                           kind == FolderKind::Vehicle ? kVehicleSuffix : "");
     if (!folder.created) {
-        reportNoProjectFolder();
+        reportNoProjectFolder(folder.problem);
+        return;
+    }
+    // Saved before it is listed: a project whose files cannot be written leaves no folder.
+    std::unique_ptr<GProject> made = makers.created(projectLists, folder.name, what);
+    if (!saveNewProject(*made)) {
         return;
     }
     currentProjectIndex = static_cast<int>(projectLists.projects.size());
-    projectLists.projects.push_back(makers.created(projectLists, folder.name, what));
+    projectLists.projects.push_back(std::move(made));
     GProject& project = *projectLists.projects.back();
 
     currentScreen = &homeScreen;
@@ -165,9 +185,6 @@ void GApplication::createProject(NewProject what) {
     homeScreen.projectSelector.rebuildTiles();
     if (ProjectEditor* editor = editorFor(project.kind)) {
         homeScreen.projectSelector.startCreateTransition(project, *editor, what);
-    } else {
-        // Nowhere to fly to: the new tile is the project.
-        saveAfterGesture(project, GestureChange::everything);
     }
 }
 

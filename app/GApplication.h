@@ -56,9 +56,9 @@ public:
     ViewportRect windowArea() const override { return {left, top, right, bottom}; }
     ViewportRect homeButtonArea() const override;
     void drawHomeTabArrow() override;
-    // Makes the folder, lists the project at the end of the list and flies into its editor (a
-    // kind without an editor is saved at once). Nothing happens, and the child is told, when no
-    // folder can be made.
+    // Makes the folder, saves the new project, lists it at the end of the list and flies into
+    // its editor. Nothing happens, and the child is told why, when no folder can be made or the
+    // files cannot be written (the folder is then removed again).
     void createProject(NewProject what) override;
     // Opens projects[index] in its editor and makes that editor current, with the hourglass
     // cursor while it loads.

@@ -244,6 +244,24 @@ void settingsSeeds(const std::filesystem::path& folder) {
               {both.begin(), both.end()});
 }
 
+// Names as the atomic writer and the staging folders have them, and names one step from
+// them, which must stay untouched.
+void temporaryNameSeeds(const std::filesystem::path& folder) {
+    const char* names[] = {".metaData.mdt.a1B2c3",
+                           ".landscape.png.Zz09Qq",
+                           ".landscapeThumbnail.png.000000",
+                           ".staging.abcDEF",
+                           "metaData.mdt",
+                           ".metaData.mdt.a1B2c",
+                           ".metaData.mdt.a1B-c3",
+                           "..XXXXXX"};
+    int index = 0;
+    for (const std::string name : names) {
+        writeSeed(folder, "name" + std::to_string(index++), std::vector<std::uint8_t>{},
+                  {name.begin(), name.end()});
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -259,5 +277,6 @@ int main(int argc, char** argv) {
     rawCacheSeeds(corpus / "raw_caches");
     packedPictureSeeds(corpus / "packed_track_pictures", corpus / "packed_vehicle_pictures");
     settingsSeeds(corpus / "settings_files");
+    temporaryNameSeeds(corpus / "temporary_names");
     return 0;
 }

@@ -251,7 +251,7 @@ void GLTexture::buildMipmaps(GLenum format, int w, int h, const std::uint8_t* da
                       GL_UNSIGNED_BYTE, half.data());
 }
 
-bool GLTexture::loadFromFile(const std::string& path) {
+bool GLTexture::loadFromFile(const std::string& path, int largestSide) {
     // Only the program's own pictures in project folders are read this way: never through a link.
     std::vector<std::uint8_t> bytes;
     std::string error;
@@ -264,7 +264,11 @@ bool GLTexture::loadFromFile(const std::string& path) {
     }
     DecodedPicture& picture = *result.picture;
     // The sides are powers of two, so each halving takes exact 2 x 2 means.
-    if (const int halvings = halvingsToFit(picture.width, picture.height); halvings > 0) {
+    int halvings = halvingsToFit(picture.width, picture.height);
+    while (largestSide > 0 && std::max(picture.width, picture.height) >> halvings > largestSide) {
+        ++halvings;
+    }
+    if (halvings > 0) {
         picture.pixels = halve(picture.pixels.data(), 4, halvings, picture.width, picture.height);
     }
     width = picture.width;

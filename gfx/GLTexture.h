@@ -49,9 +49,11 @@ public:
     // fails the picture is halved once and tried again, and a second failure leaves the texture
     // without an image.
     static void buildMipmaps(GLenum format, int w, int h, const std::uint8_t* data);
-    // Loads one of the program's own PNG pictures, padded to powers of two. Returns false and
-    // changes nothing when the file cannot be decoded, is not a plain file or is a link.
-    bool loadFromFile(const std::string& path);
+    // Loads one of the program's own PNG pictures, padded to powers of two, and with
+    // `largestSide` halved until neither side is larger (a thumbnail for a small tile). Returns
+    // false and changes nothing when the file cannot be decoded, is not a plain file or is a
+    // link.
+    bool loadFromFile(const std::string& path, int largestSide = 0);
 
     // Resamples the top-left usedWidth x usedHeight texels of `source` (RGBA) to 512 x 512 into
     // `destination` and uploads it: larger pictures are averaged down, smaller ones enlarged

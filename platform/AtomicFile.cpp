@@ -9,6 +9,13 @@
 
 namespace {
 
+// What mkostemp replaces with its letters and digits.
+constexpr std::string_view kTemporaryTail = ".XXXXXX";
+
+bool isLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 std::optional<std::size_t> byteBudget;
 ByteBudgetEnd budgetEnd = ByteBudgetEnd::DiskFull;
 
@@ -72,7 +79,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
     // A hidden name beside the file; mkostemp fills in the X's.
     std::string hiddenName = path.filename().string();
     hiddenName.insert(0, 1, '.');
-    hiddenName.append(".XXXXXX");
+    hiddenName.append(kTemporaryTail);
     std::string temporary = (folder / hiddenName).string();
     const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
@@ -107,4 +114,18 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
     }
     syncFolder(folder);
     return true;
+}
+
+std::optional<std::string> atomicWriteTarget(std::string_view name) {
+    const std::size_t tail = kTemporaryTail.size();
+    // A dot, a name of at least one character, a dot and the six filled-in characters.
+    if (name.size() < tail + 2 || name.front() != '.' || name[name.size() - tail] != '.') {
+        return std::nullopt;
+    }
+    for (char c : name.substr(name.size() - tail + 1)) {
+        if (!isLetterOrDigit(c)) {
+            return std::nullopt;
+        }
+    }
+    return std::string(name.substr(1, name.size() - tail - 1));
 }

@@ -12,10 +12,17 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 // Returns false and, when `error` is given, says why in a sentence.
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* error = nullptr);
+
+// The temporary file of a write of "name" is ".name.XXXXXX", where the system fills in the
+// six X's with letters and digits. A write cut short by a crash or a power cut leaves it.
+// The name of the file a temporary of that making was to replace (".metaData.mdt.a1B2c3" gives
+// "metaData.mdt"); nothing for every other name.
+std::optional<std::string> atomicWriteTarget(std::string_view temporaryName);
 
 // For tests: what happens when an atomic write needs a byte beyond the budget.
 enum class ByteBudgetEnd {

@@ -1,6 +1,7 @@
 #include "platform/Folders.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -35,9 +36,21 @@ bool isFolder(const fs::path& path) {
     return fs::is_directory(path, error);
 }
 
-bool createFolder(const fs::path& path) {
+bool createFolder(const fs::path& path, FolderError* why) {
     std::error_code error;
-    return fs::create_directory(path, error) && !error;
+    const bool created = fs::create_directory(path, error) && !error;
+    if (why != nullptr) {
+        if (created) {
+            *why = FolderError::None;
+        } else if (!error || error == std::errc::file_exists) {
+            *why = FolderError::Exists;
+        } else if (error == std::errc::no_space_on_device || error.value() == EDQUOT) {
+            *why = FolderError::NoRoom;
+        } else {
+            *why = FolderError::NotWritable;
+        }
+    }
+    return created;
 }
 
 bool ensureFolder(const fs::path& path) {

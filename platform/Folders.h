@@ -11,8 +11,16 @@
 // missing or cannot be read.
 std::vector<std::string> listSubfolders(const std::filesystem::path& folder);
 bool isFolder(const std::filesystem::path& path);
-// Creates `path` as a new folder; false when it already exists or cannot be made.
-bool createFolder(const std::filesystem::path& path);
+// Why a folder could not be made.
+enum class FolderError {
+    None,
+    Exists,      // something of that name is already there
+    NoRoom,      // the disk or the user's quota is full
+    NotWritable, // the folder it goes in is read-only, missing (a dangling link) or not ours
+};
+// Creates `path` as a new folder; false when it already exists or cannot be made, and then,
+// when `why` is given, the reason.
+bool createFolder(const std::filesystem::path& path, FolderError* why = nullptr);
 // Creates `path` and any missing parents; true when the folder exists afterwards.
 bool ensureFolder(const std::filesystem::path& path);
 // Moves a folder to a new path on the same disk; false when something is already there.

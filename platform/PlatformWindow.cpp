@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +87,17 @@ bool windowManagerRuns(SDL_Window* window) {
     return found;
 }
 
+// The connection to the X server is gone (the server ended, or the link to it broke): there is
+// nothing left to draw on or take input from, and Xlib must not be called again. Every save is
+// whole on the disk already (writes are atomic), so the program ends at once, as when it is
+// closed, without the exit handlers, which would use the lost connection again.
+int displayLost(Display*) {
+    static constexpr char kSaid[] =
+        "Quillory: the screen went away, so Quillory has closed; everything saved is kept.\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kSaid, sizeof kSaid - 1);
+    ::_exit(0);
+}
+
 } // namespace
 
 PlatformWindow::~PlatformWindow() {
@@ -136,6 +148,8 @@ bool PlatformWindow::open(const std::string& title, int width, int height, Windo
     // Frames are paced by the frame loop, not by the display.
     SDL_GL_SetSwapInterval(0);
     managed = windowManagerRuns(created);
+    // Set once SDL has set up X, so that it stays in place.
+    XSetIOErrorHandler(&displayLost);
     if (mode == WindowMode::FullScreen) {
         setFullScreen(true);
     }

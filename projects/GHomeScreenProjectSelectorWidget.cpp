@@ -1,7 +1,6 @@
 #include "projects/GHomeScreenProjectSelectorWidget.h"
 
 #include "projects/GHomeScreenWidget.h"
-#include "projects/GestureSave.h"
 #include "projects/ScreenHost.h"
 #include "ui/Cursor.h"
 #include "ui/Drawing.h"
@@ -312,9 +311,6 @@ void GHomeScreenProjectSelectorWidget::finishTransition() {
         return;
     }
     host->openProject(index);
-    if (transitionKind == TransitionKind::create) {
-        saveAfterGesture(*project, GestureChange::everything);
-    }
 }
 
 void GHomeScreenProjectSelectorWidget::advanceSlide(float elapsed) {

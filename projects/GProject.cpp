@@ -28,3 +28,17 @@ void GProject::setIdentity(const ProjectIdentity& id) {
     day = id.day;
     number = id.number;
 }
+
+const char* GProject::kindNoun() const {
+    switch (kind) {
+    case ProjectKind::RaceTrack:
+        return "track";
+    case ProjectKind::Vehicle:
+        return "vehicle";
+    case ProjectKind::Sculpt:
+        return "sculpture";
+    case ProjectKind::Texture:
+        break;
+    }
+    return "project";
+}

@@ -6,6 +6,7 @@
 // overrides how it previews in a tile, how it flies between its tile and its editor, which
 // projects it refers to, and what a new project writes.
 
+#include "projects/DataFileGuard.h"
 #include "projects/ProjectIdentity.h"
 #include "ui/QuadBatch.h"
 
@@ -59,6 +60,10 @@ public:
     // A file of the project's current folder.
     std::filesystem::path fileInFolder(const char* fileName) const;
     std::string folderName() const;
+    // False for a project made by a newer Quillory, whose files are never written.
+    bool mayWriteFiles() const { return !dataFile.madeByNewerQuillory(); }
+    // What the child calls a project of this kind: "track", "vehicle", ...
+    const char* kindNoun() const;
 
     ProjectIdentity identity() const { return {year, month, day, number}; }
     void setIdentity(const ProjectIdentity& id);
@@ -72,4 +77,5 @@ public:
     bool inUse = false;                 // another project uses it (a track stands it as a building)
     std::filesystem::path projectsPath; // the folder when in Projects/
     std::filesystem::path recycleBinPath; // the folder when in RecycleBin/
+    DataFileGuard dataFile; // what the listing found in metaData.mdt; guards writing over it
 };

@@ -9,28 +9,58 @@ NewProjectFolder makeProjectFolder(const std::filesystem::path& projectsFolder,
     return makeProjectFolder(projectsFolder, recycleBinFolder, suffix, todayLocalDate());
 }
 
-NewProjectFolder makeProjectFolder(const std::filesystem::path& projectsFolder,
-                                   const std::filesystem::path& recycleBinFolder,
-                                   const std::string& suffix, const LocalDate& date) {
+namespace {
+
+// The first free name of the day, made inside `createIn`; names taken in the other two folders
+// are skipped as well.
+NewProjectFolder makeFolderIn(const std::filesystem::path& createIn,
+                              const std::filesystem::path& projectsFolder,
+                              const std::filesystem::path& recycleBinFolder,
+                              const std::string& suffix, const LocalDate& date) {
     NewProjectFolder result;
     result.year = date.year;
     result.month = date.month;
     result.day = date.day;
-    // A fresh installation may not have its Projects folder yet.
-    ensureFolder(projectsFolder);
     for (int number = 1; number <= kMaxFolderNumber; ++number) {
         const std::string name = formatFolderName(date, number, suffix);
-        if (isFolder(recycleBinFolder / name)) {
+        std::error_code error;
+        if (isFolder(recycleBinFolder / name) ||
+            (createIn != projectsFolder && std::filesystem::exists(std::filesystem::symlink_status(
+                                               projectsFolder / name, error)))) {
             continue;
         }
         result.name = name;
         result.number = number;
-        if (createFolder(projectsFolder / name)) {
+        FolderError why = FolderError::None;
+        if (createFolder(createIn / name, &why)) {
             result.created = true;
             return result;
         }
+        if (why == FolderError::NoRoom || why == FolderError::NotWritable) {
+            result.problem = why == FolderError::NoRoom ? NewFolderProblem::NoRoom
+                                                        : NewFolderProblem::NotWritable;
+            return result;
+        }
     }
+    result.problem = NewFolderProblem::NoFreeNumber;
     return result;
+}
+
+} // namespace
+
+NewProjectFolder makeProjectFolder(const std::filesystem::path& projectsFolder,
+                                   const std::filesystem::path& recycleBinFolder,
+                                   const std::string& suffix, const LocalDate& date) {
+    // A fresh installation may not have its Projects folder yet.
+    ensureFolder(projectsFolder);
+    return makeFolderIn(projectsFolder, projectsFolder, recycleBinFolder, suffix, date);
+}
+
+NewProjectFolder makeStagedProjectFolder(const std::filesystem::path& projectsFolder,
+                                         const std::filesystem::path& recycleBinFolder,
+                                         const std::filesystem::path& stagingFolder,
+                                         const std::string& suffix) {
+    return makeFolderIn(stagingFolder, projectsFolder, recycleBinFolder, suffix, todayLocalDate());
 }
 
 bool moveProjectFolder(const std::filesystem::path& folderPath,

@@ -7,9 +7,18 @@
 #include <filesystem>
 #include <string>
 
+// Why no new project folder could be made.
+enum class NewFolderProblem {
+    None,
+    NotWritable,  // Projects/ cannot be written: read-only, not ours, or a dangling link
+    NoRoom,       // the disk or the quota is full
+    NoFreeNumber, // every number of the day is taken
+};
+
 struct NewProjectFolder {
     bool created = false; // false: no folder could be made, and no project may be made either
-    std::string name;     // the folder name (the last one tried when nothing was created)
+    NewFolderProblem problem = NewFolderProblem::None; // why, when nothing was created
+    std::string name; // the folder name (the last one tried when nothing was created)
     int year = 0;
     int month = 0;
     int day = 0;
@@ -21,7 +30,8 @@ inline constexpr int kMaxFolderNumber = 9999;
 
 // Makes projectsFolder/name for the first number of today whose name (suffix included) exists
 // in neither folder. Numbers of each suffix count on their own, so a track and a vehicle of the
-// same day can share a number.
+// same day can share a number. A folder that cannot be written or a full disk ends the search
+// at once: no later number would fare better.
 NewProjectFolder makeProjectFolder(const std::filesystem::path& projectsFolder,
                                    const std::filesystem::path& recycleBinFolder,
                                    const std::string& suffix);
@@ -29,6 +39,13 @@ NewProjectFolder makeProjectFolder(const std::filesystem::path& projectsFolder,
 NewProjectFolder makeProjectFolder(const std::filesystem::path& projectsFolder,
                                    const std::filesystem::path& recycleBinFolder,
                                    const std::string& suffix, const LocalDate& date);
+// The same, but the folder is made inside `stagingFolder` (while its name still skips those
+// taken in projectsFolder), so that a project can be put together there and moved into
+// projectsFolder only when it is whole.
+NewProjectFolder makeStagedProjectFolder(const std::filesystem::path& projectsFolder,
+                                         const std::filesystem::path& recycleBinFolder,
+                                         const std::filesystem::path& stagingFolder,
+                                         const std::string& suffix);
 // Moves a project folder into destinationFolder, keeping its name; false when that fails or a
 // folder of that name is already there.
 bool moveProjectFolder(const std::filesystem::path& folderPath,

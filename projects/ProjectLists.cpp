@@ -2,8 +2,18 @@
 
 #include "platform/BaseFolder.h"
 #include "platform/Folders.h"
+#include "platform/StaleLeftovers.h"
 #include "projects/ProjectFolderName.h"
 #include "projects/ProjectKinds.h"
+
+namespace {
+
+// The files the program writes into project folders; a run cut short may leave temporaries of
+// their writes.
+constexpr std::string_view kProjectFiles[] = {"metaData.mdt", "landscape.png",
+                                              "landscapeThumbnail.png", "thumbnail.png"};
+
+} // namespace
 
 GProject* ProjectLists::findProject(ProjectKind kind, const ProjectIdentity& id, int* index) const {
     for (std::size_t i = 0; i < projects.size(); ++i) {
@@ -26,7 +36,10 @@ void scanProjectFolders(ProjectLists& lists, bool fromProjects) {
         fromProjects ? lists.projects : lists.recycledProjects;
     const std::size_t first = list.size();
     const std::filesystem::path folder = baseFolder() / (fromProjects ? "Projects" : "RecycleBin");
+    // A packed import cut short leaves its unfinished projects in a staging folder.
+    removeStaleStagingFolders(folder);
     for (const std::string& name : listSubfolders(folder)) {
+        removeStaleTemporaries(folder / name, kProjectFiles);
         const ProjectKindMakers& makers = projectKindMakers(folderKind(name));
         if (makers.listed == nullptr) {
             continue;

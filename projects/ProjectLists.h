@@ -19,7 +19,8 @@ struct ProjectLists {
 
 // Lists baseFolder()/Projects (fromProjects) or baseFolder()/RecycleBin into its list, makes a
 // project for every folder through its kind's makers (ProjectKinds.h), then lets every project
-// listed find the projects it refers to.
+// listed find the projects it refers to. What earlier runs cut short left there (temporaries
+// of project files, staging folders; platform/StaleLeftovers.h) is removed first.
 void scanProjectFolders(ProjectLists& lists, bool fromProjects);
 // Every project of both lists finds the projects it refers to again (after projects moved).
 void linkAllProjects(ProjectLists& lists);

@@ -17,7 +17,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -76,20 +75,6 @@ Names screenshotNames(const fs::path& metainfo) {
         names.push_back(address.substr(address.rfind('/') + 1));
     }
     return names;
-}
-
-// How to start the program so that the permissions of folders hold for it: as it is, or, when
-// the tests run as root (who may write anywhere), in a user namespace of its own, where it
-// keeps root's files only by their owner's permission bits. Nothing when neither is possible.
-std::optional<std::vector<std::string>> unprivilegedWrapper() {
-    if (geteuid() != 0) {
-        return std::vector<std::string>{};
-    }
-    const ProgramResult probe = runProgram({"unshare", "-U", "true"});
-    if (probe.started && probe.exitCode == 0) {
-        return std::vector<std::string>{"unshare", "-U"};
-    }
-    return std::nullopt;
 }
 
 // The program alone in stage/usr/bin, as installed but with data of the test's own making.

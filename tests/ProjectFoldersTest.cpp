@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,13 +91,40 @@ TEST_F(ProjectFoldersTest, AFileInTheWayIsSkippedAndAMissingProjectsFolderIsMade
     EXPECT_TRUE(fs::is_directory(base.projects() / made.name));
 }
 
-TEST_F(ProjectFoldersTest, NoFolderThatCanBeMadeIsReportedAsAFailure) {
-    // Projects/ is a plain file, so nothing can be created inside it.
-    fs::remove_all(base.projects());
-    touch(base.projects());
+TEST_F(ProjectFoldersTest, AProjectsFolderThatCannotBeWrittenIsReportedAtTheFirstNumber) {
+    // Projects/ as a plain file, and as a link to nowhere: nothing can be created inside, and
+    // no later number would fare better.
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> spoil;
+    } cases[] = {
+        {"a plain file", [](const fs::path& projects) { touch(projects); }},
+        {"a dangling link",
+         [](const fs::path& projects) {
+             fs::create_directory_symlink(projects.parent_path() / "gone", projects);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(base.projects());
+        c.spoil(base.projects());
+        const NewProjectFolder made =
+            makeProjectFolder(base.projects(), base.recycleBin(), "", kDay);
+        EXPECT_FALSE(made.created);
+        EXPECT_EQ(made.problem, NewFolderProblem::NotWritable);
+        EXPECT_EQ(made.number, 1);
+        EXPECT_FALSE(fs::exists(base.path() / "gone"));
+    }
+}
+
+TEST_F(ProjectFoldersTest, ADayWithEveryNumberTakenIsReportedAsSuch) {
+    for (int number = 1; number <= kMaxFolderNumber; ++number) {
+        fs::create_directory(base.recycleBin() / formatFolderName(kDay, number, ""));
+    }
     const NewProjectFolder made = makeProjectFolder(base.projects(), base.recycleBin(), "", kDay);
     EXPECT_FALSE(made.created);
-    EXPECT_EQ(made.number, kMaxFolderNumber);
+    EXPECT_EQ(made.problem, NewFolderProblem::NoFreeNumber);
+    EXPECT_EQ(made.number, 0) << "every name was in the recycle bin";
 }
 
 TEST_F(ProjectFoldersTest, MoveKeepsTheNameAndRefusesToReplace) {

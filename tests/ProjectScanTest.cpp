@@ -8,6 +8,7 @@
 #include "support/GLTestContext.h"
 #include "support/TempBaseFolder.h"
 #include "support/TempFolder.h"
+#include "support/TestAtlas.h"
 #include "track/GMapProject.h"
 #include "vehicle/G3DModelProject.h"
 
@@ -199,6 +200,40 @@ TEST_F(ProjectScanTest, LinksAreNeitherListedNorFollowed) {
     ASSERT_TRUE(stream.readFile(outside / "track" / "metaData.mdt"));
     ASSERT_TRUE(original.readMetaData(stream));
     EXPECT_TRUE(original.repeatingTile);
+}
+
+// A listed vehicle holds its mesh and waits with its thumbnail until its tile is drawn, and then
+// loads it only as sharp as the tile needs, so a long list does not cost a whole thumbnail a
+// vehicle.
+TEST_F(ProjectScanTest, AListedVehicleLoadsItsThumbnailAsSharpAsItsTileNeeds) {
+    const fs::path folder = project("2017-03-04_00001_vehicle");
+    saveChangedVehicle(folder);
+    {
+        G3DModelProject saved;
+        saved.projectsPath = folder;
+        saved.thumbnail.upload(128, 128, 4, nullptr, false, true, false, false);
+        ASSERT_TRUE(saved.saveThumbnail());
+    }
+    ProjectLists lists;
+    scanProjectFolders(lists, true);
+    ASSERT_EQ(lists.projects.size(), 1u);
+    auto& listed = static_cast<G3DModelProject&>(*lists.projects[0]);
+    EXPECT_EQ(listed.firstGroupTriangles(), 1);
+    EXPECT_FALSE(listed.thumbnailLoaded());
+    EXPECT_EQ(listed.thumbnail.pixels.size(), 0u);
+    // A tile of 30 x 20 logical units needs 60 window pixels: the 128-pixel thumbnail is halved
+    // once; a larger view loads it whole, and a smaller one then keeps it.
+    listed.drawPreview(0.02f, {0, 0, 30, 20});
+    EXPECT_EQ(listed.thumbnail.width, 64);
+    // The card holds it; thumbnail.png already holds what a pixel copy would, and stays.
+    EXPECT_EQ(listed.thumbnail.pixels.size(), 0u);
+    const std::string file = readFileBytes(folder / "thumbnail.png");
+    EXPECT_TRUE(listed.saveThumbnail());
+    EXPECT_EQ(readFileBytes(folder / "thumbnail.png"), file);
+    listed.drawPreview(0.02f, {0, 0, 300, 200});
+    EXPECT_EQ(listed.thumbnail.width, 128);
+    listed.drawPreview(0.02f, {0, 0, 30, 20});
+    EXPECT_EQ(listed.thumbnail.width, 128);
 }
 
 TEST_F(ProjectScanTest, ThreeThousandFoldersAllList) {

@@ -81,6 +81,7 @@ TEST_F(SampleProjectsTest, VehiclesHaveASmallHalfMeshOverTheirDrawing) {
     for (const char* folder : kVehicles) {
         SCOPED_TRACE(folder);
         auto& vehicle = project<G3DModelProject>(folder);
+        vehicle.ensureThumbnailLoaded();
         EXPECT_EQ(vehicle.thumbnail.width, 512);
         const float a = static_cast<float>(vehicle.picture.height) / (2.0f * vehicle.picture.width);
         const int triangles = vehicle.firstGroupTriangles();

@@ -85,6 +85,15 @@ void GHeightGrid::setup(GLTexture* newTexture, int left, int top, int right, int
     buildIndices();
 }
 
+void GHeightGrid::setSourceRect(int width, int height) {
+    sourceRect[0] = 0;
+    sourceRect[1] = 0;
+    sourceRect[2] = width;
+    sourceRect[3] = height;
+    sourceWidth = width;
+    sourceHeight = height;
+}
+
 void GHeightGrid::fillPositions(float height) {
     vertexCount = vertsX * vertsY;
     positions.resize(static_cast<std::size_t>(vertexCount) * 3);

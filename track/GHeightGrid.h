@@ -51,6 +51,9 @@ public:
                float maxHeight);
     // Recomputes `uvRect` and every texture coordinate from `sourceRect` and the texture's size.
     void computeTexCoords();
+    // The grid covers the whole of a width x height picture; heights stay as they are. Call
+    // computeTexCoords once the texture has that size.
+    void setSourceRect(int width, int height);
 
     // Planar height on the drawn triangles.
     float heightAt(float x, float z) const override;

@@ -102,6 +102,9 @@ bool GMapImageWidget::pointerUp(int pointer, int, int) {
 
 void GMapImageWidget::switchTileMode() {
     GMapProject& track = *project;
+    if (!mayChange(track)) {
+        return;
+    }
     track.repeatingTile = !track.repeatingTile;
     track.roadMask.wrap = track.repeatingTile;
     saveAfterGesture(track);
@@ -113,6 +116,10 @@ void GMapImageWidget::loadPicture() {
 
 bool GMapImageWidget::importPicture(const std::optional<std::string>& path) {
     GMapProject& track = *project;
+    // A packed picture would make vehicle folders for a track that cannot keep them.
+    if (!mayChange(track)) {
+        return false;
+    }
     // Decoding a large photo takes a moment.
     currentCursor = &uiSkin().cursorHourGlass;
     applyCursor();

@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/BaseFolder.h"
 #include "platform/Folders.h"
+#include "platform/StaleLeftovers.h"
 #include "projects/ProjectFolderName.h"
 #include "projects/ProjectFolders.h"
 #include "projects/ProjectLists.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -53,9 +55,13 @@ void GMapProject::openExisting(const std::string& folderName, bool inProjectsFol
     thumbnail.loadFromFile(fileInFolder(kThumbnailFile).string());
     pictureLoaded = false;
     setDefaults();
-    // A missing or damaged file leaves the defaults of a new track: the folder still lists
-    // with its thumbnail and picture, and the next save writes a sound file.
-    loadStream(fileInFolder(kMetaDataFile), true);
+    // A file that cannot be read leaves the defaults of a new track: the folder still lists
+    // with its thumbnail and picture. What was found decides what a save may do to the file.
+    const std::filesystem::path file = fileInFolder(kMetaDataFile);
+    ProjectStream stream;
+    const bool read = stream.readFile(file) && readMetaData(stream);
+    dataFile.noteRead(file, stream, read);
+    pictureSizeRead = read;
     recomputeLandscapeTexCoords();
 }
 
@@ -109,6 +115,13 @@ void GMapProject::ensurePictureLoaded() {
         return;
     }
     picture.loadFromFile(fileInFolder(kPictureFile).string());
+    // Without a data file that could be read, nothing said how large the picture is: the
+    // landscape shows the whole of it.
+    if (!pictureSizeRead) {
+        for (GHeightGrid* grid : {&heightsSingle, &heightsRepeating}) {
+            grid->setSourceRect(picture.width, picture.height);
+        }
+    }
     recomputeLandscapeTexCoords();
     pictureLoaded = true;
 }
@@ -243,15 +256,17 @@ bool GMapProject::save() {
         writeBody(stream);
         picture.writeRecord(stream, false, false, false);
     }
-    return stream.ok() && writeFileAtomically(fileInFolder(kMetaDataFile), stream.buffer());
+    const std::filesystem::path file = fileInFolder(kMetaDataFile);
+    return stream.ok() && dataFile.prepareToWrite(file) &&
+           writeFileAtomically(file, stream.buffer());
 }
 
 bool GMapProject::savePicture() {
-    return savePixelCopy(picture, fileInFolder(kPictureFile));
+    return mayWriteFiles() && savePixelCopy(picture, fileInFolder(kPictureFile));
 }
 
 bool GMapProject::saveThumbnail() {
-    return savePixelCopy(thumbnail, fileInFolder(kThumbnailFile));
+    return mayWriteFiles() && savePixelCopy(thumbnail, fileInFolder(kThumbnailFile));
 }
 
 bool GMapProject::refreshFromPicture() {
@@ -315,12 +330,7 @@ bool GMapProject::placePicture(DecodedPicture&& decoded) {
     adoptPixels(picture, side, side, std::move(square));
     pictureUploadPending = true;
     for (GHeightGrid* grid : {&heightsSingle, &heightsRepeating}) {
-        grid->sourceRect[0] = 0;
-        grid->sourceRect[1] = 0;
-        grid->sourceRect[2] = side;
-        grid->sourceRect[3] = side;
-        grid->sourceWidth = side;
-        grid->sourceHeight = side;
+        grid->setSourceRect(side, side);
     }
     recomputeLandscapeTexCoords();
     pictureLoaded = true;
@@ -435,37 +445,55 @@ bool GMapProject::parsePackedPicture(const DecodedPicture& packed, PackedTrack& 
 }
 
 bool GMapProject::unpack(PackedTrack& contents) {
-    // Each vehicle gets a new folder and identity; if any of them cannot be written, the
-    // folders made so far are removed again.
+    // Each vehicle gets a new folder and identity. It is put together in a hidden staging
+    // folder and moves into Projects/ only once all its files are written, so an import cut
+    // short (a crash, a kill) leaves no half-made vehicle to be listed; the next start removes
+    // the staging folder. If any vehicle cannot be written, the ones moved so far are removed
+    // again.
     std::vector<std::unique_ptr<G3DModelProject>> vehicles;
     std::vector<std::filesystem::path> made;
-    const auto undo = [&made] {
+    const std::filesystem::path projectsFolder = baseFolder() / "Projects";
+    std::optional<std::filesystem::path> staging;
+    if (!contents.vehicles.empty() &&
+        !(ensureFolder(projectsFolder) && (staging = makeStagingFolder(projectsFolder)))) {
+        return false;
+    }
+    const auto undo = [&made, &staging] {
         for (const std::filesystem::path& folder : made) {
             removeFolderTree(folder);
         }
+        if (staging) {
+            removeFolderTree(*staging);
+        }
         return false;
     };
-    const std::filesystem::path projectsFolder = baseFolder() / "Projects";
     for (PackedTrack::Vehicle& packed : contents.vehicles) {
-        const NewProjectFolder folder =
-            makeProjectFolder(projectsFolder, baseFolder() / "RecycleBin", kVehicleSuffix);
+        const NewProjectFolder folder = makeStagedProjectFolder(
+            projectsFolder, baseFolder() / "RecycleBin", *staging, kVehicleSuffix);
         if (!folder.created) {
             return undo();
         }
-        made.push_back(projectsFolder / folder.name);
         auto vehicle = std::make_unique<G3DModelProject>();
         vehicle->adoptBody(packed.body);
         applyTextureRecord(packed.picture, vehicle->picture);
         vehicle->pictureLoaded = true;
         vehicle->setFolder(folder.name, true);
         vehicle->setIdentity({folder.year, folder.month, folder.day, folder.number});
+        // Written where it is put together, then moved to its own place.
+        vehicle->projectsPath = *staging / folder.name;
         vehicle->copyPictureToThumbnail();
         const bool thumbnailSaved = vehicle->saveThumbnail();
         const bool pictureSaved = vehicle->savePicture();
-        if (!vehicle->saveMetaData() || !thumbnailSaved || !pictureSaved) {
+        if (!vehicle->saveMetaData() || !thumbnailSaved || !pictureSaved ||
+            !moveFolder(vehicle->projectsPath, projectsFolder / folder.name)) {
             return undo();
         }
+        made.push_back(projectsFolder / folder.name);
+        vehicle->setFolder(folder.name, true);
         vehicles.push_back(std::move(vehicle));
+    }
+    if (staging) {
+        removeFolderTree(*staging);
     }
     // Each reference is translated once, by the first vehicle that carried its identity, so a
     // new identity equal to another vehicle's old one cannot be translated twice.
@@ -605,6 +633,14 @@ constexpr float kRestingDriftSpeed = 0.2f;
 } // namespace
 
 void GMapProject::drawPreview(float elapsed, const ViewportRect& rect) {
+    // The buildings show no larger than the tile: their models' thumbnails need no more pixels
+    // than it has (two window pixels a logical unit).
+    const int side = 2 * std::max(rect.right - rect.left, rect.bottom - rect.top);
+    for (const std::unique_ptr<Building>& building : buildings) {
+        if (building->model != nullptr) {
+            building->model->ensureThumbnailLoaded(side);
+        }
+    }
     viewMode = TrackViewMode::preview;
     camera.updateCamera(elapsed);
     landscape.drawLandscape(rect.left, rect.top, rect.right, rect.bottom, LandscapeFlags{}, 0);

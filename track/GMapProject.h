@@ -147,6 +147,7 @@ public:
     LandscapeRenderer landscape{this}; // drawing, with the editors' brush cursor
 
 private:
+    bool pictureSizeRead = true; // metaData.mdt gave the picture's size (or there is no file)
     void writeBody(ProjectStream& stream) const;
     bool readBody(ProjectStream& stream, TrackBody& fields) const;
     void commit(TrackBody& fields);

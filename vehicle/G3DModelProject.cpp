@@ -47,20 +47,25 @@ void G3DModelProject::openExisting(const std::string& folderName, bool inProject
     setFolder(folderName, inProjectsFolder);
     setIdentity(identityFromFolderName(folderName));
     pictureLoaded = false;
-    thumbnail.loadFromFile(fileInFolder(kThumbnailFile).string());
+    thumbnailSide = 0;
+    thumbnailOnDisk = false;
     fromTemplate = false;
     resetModel();
-    // A missing or damaged file leaves the empty model: the folder still lists, with its
-    // thumbnail, and the child can start the model again.
-    loadFromFile(fileInFolder(kMetaDataFile), FileMode::metaDataFile);
+    // A file that cannot be read leaves the empty model: the folder still lists, with its
+    // thumbnail, and the child can start the model again. What was found decides what a save
+    // may do to the file.
+    const std::filesystem::path file = fileInFolder(kMetaDataFile);
+    ProjectStream stream;
+    const bool read = stream.readFile(file) && readMetaData(stream);
+    dataFile.noteRead(file, stream, read);
 }
 
 void G3DModelProject::resetModel() {
     positionCount = 0;
     vertexCount = 0;
     vertexCapacity = kMaxVertices;
-    vertices.assign(static_cast<std::size_t>(vertexCapacity), Vec3{});
-    vertexFlags.assign(static_cast<std::size_t>(vertexCapacity), 0);
+    vertices = VertexArray(static_cast<std::size_t>(vertexCapacity));
+    vertexFlags = FlagArray(static_cast<std::size_t>(vertexCapacity));
     triangleGroups.clear();
     triangleGroups.push_back(std::make_unique<TriangleGroup>());
     cameraMode = ModelCameraMode::turntable;
@@ -101,22 +106,42 @@ void G3DModelProject::loadPicture() {
     pictureLoaded = true;
 }
 
+void G3DModelProject::ensureThumbnailLoaded(int side) {
+    const int wanted = nextPowerOfTwo(std::clamp(side, 1, GLTexture::kThumbnailSide));
+    if (thumbnailSide >= wanted) {
+        return;
+    }
+    // A file that cannot be read is not tried again at this size. The card's copy is all a
+    // tile needs: the file already holds what the pixel copy would, so none is kept.
+    if (thumbnail.loadFromFile(fileInFolder(kThumbnailFile).string(), wanted)) {
+        thumbnail.pixels = {};
+        thumbnailOnDisk = true;
+    }
+    thumbnailSide = wanted;
+}
+
 void G3DModelProject::copyPictureToThumbnail() {
     if (hasPixelCopy(picture)) {
         GLTexture::makeThumbnail(picture, thumbnail, picture.width, picture.height);
+        thumbnailSide = GLTexture::kThumbnailSide;
+        thumbnailOnDisk = false;
     }
 }
 
 bool G3DModelProject::saveThumbnail() {
-    return savePixelCopy(thumbnail, fileInFolder(kThumbnailFile));
+    if (thumbnailOnDisk) {
+        return true;
+    }
+    return mayWriteFiles() && savePixelCopy(thumbnail, fileInFolder(kThumbnailFile));
 }
 
 bool G3DModelProject::savePicture() {
-    return savePixelCopy(picture, fileInFolder(kPictureFile));
+    return mayWriteFiles() && savePixelCopy(picture, fileInFolder(kPictureFile));
 }
 
 bool G3DModelProject::saveMetaData() {
-    return writeStream(fileInFolder(kMetaDataFile), StreamForm::metaDataFile);
+    const std::filesystem::path file = fileInFolder(kMetaDataFile);
+    return dataFile.prepareToWrite(file) && writeStream(file, StreamForm::metaDataFile);
 }
 
 bool G3DModelProject::loadFromFile(const std::filesystem::path& path, FileMode mode) {
@@ -275,9 +300,9 @@ void G3DModelProject::adoptBody(VehicleBody& body) {
     vertexCapacity = body.vertexCapacity;
     vertexCount = body.vertexCount;
     positionCount = body.positionCount;
-    vertices.assign(static_cast<std::size_t>(vertexCapacity), Vec3{});
+    vertices = VertexArray(static_cast<std::size_t>(vertexCapacity));
     std::copy(body.positions.begin(), body.positions.end(), vertices.begin());
-    vertexFlags.assign(static_cast<std::size_t>(vertexCapacity), 0);
+    vertexFlags = FlagArray(static_cast<std::size_t>(vertexCapacity));
     std::copy(body.flags.begin(), body.flags.end(), vertexFlags.begin());
     triangleGroups.clear();
     for (const VehicleBody::Group& stored : body.groups) {
@@ -557,6 +582,8 @@ constexpr float kRestingDistance = 2.65f;
 } // namespace
 
 void G3DModelProject::drawPreview(float elapsed, const ViewportRect& rect) {
+    // As sharp as the rectangle's window pixels (two per logical unit) need.
+    ensureThumbnailLoaded(2 * std::max(rect.right - rect.left, rect.bottom - rect.top));
     cameraMode = ModelCameraMode::turntable;
     // The turntable circles the middle of the model as it is now.
     turntableCentre = computeCentre(false, {});

@@ -15,6 +15,7 @@
 
 #include "gfx/GLTexture.h"
 #include "gfx/Vec3.h"
+#include "platform/UntouchedZeroAllocator.h"
 #include "projects/GProject.h"
 #include "vehicle/ModelView.h"
 #include "vehicle/TriangleGroup.h"
@@ -60,6 +61,11 @@ public:
     static constexpr const char* kTemplateFolders[kTemplateCount] = {"2016-04-25_00001_vehicle",
                                                                      "2016-05-23_00005_vehicle"};
 
+    // The room for vertices: the whole capacity, costing memory only where vertices are
+    // written, so that a listed vehicle costs what its mesh holds.
+    using VertexArray = std::vector<Vec3, UntouchedZeroAllocator<Vec3>>;
+    using FlagArray = std::vector<std::uint8_t, UntouchedZeroAllocator<std::uint8_t>>;
+
     enum class FileMode { metaDataFile, pictureFile };
     enum class StreamForm { metaDataFile, projectPicture };
 
@@ -72,6 +78,14 @@ public:
     // An empty mesh with one empty group, and every model and camera default.
     void resetModel();
     void loadPicture();
+    // Loads thumbnail.png when the thumbnail is first drawn, at the smallest power-of-two side
+    // that is at least `side` window pixels (512 at most), and again, larger, when a larger
+    // side is asked for. A listed vehicle thus waits until its tile shows, and a home screen
+    // of hundreds of small tiles holds small thumbnails: a long list costs little more than
+    // its meshes.
+    void ensureThumbnailLoaded(int side = GLTexture::kThumbnailSide);
+    bool thumbnailLoaded() const { return thumbnailSide > 0; }
+    // Makes the thumbnail from the picture (which must have its pixels).
     void copyPictureToThumbnail();
     // Each returns false when nothing could be written; the previous file then stays.
     [[nodiscard]] bool saveThumbnail();
@@ -158,11 +172,13 @@ public:
     float pitchMaxRate = 2.0f;
     float pitchDamping = 6.0f;
     float pitchAcceleration = 20.0f;
-    Vec3 savedTarget;                      // centre of the outline editor's views; stored
-    float modelSize = 0.1f;                // size on a landscape, 0.02..0.25; stored
-    bool pictureLoaded = false;            // `picture` holds the drawing's pixels
-    std::vector<Vec3> vertices;            // vertexCapacity positions
-    std::vector<std::uint8_t> vertexFlags; // vertexCapacity sets of the bits above
+    Vec3 savedTarget;             // centre of the outline editor's views; stored
+    float modelSize = 0.1f;       // size on a landscape, 0.02..0.25; stored
+    bool pictureLoaded = false;   // `picture` holds the drawing's pixels
+    int thumbnailSide = 0;        // side `thumbnail` was loaded for, 0 before
+    bool thumbnailOnDisk = false; // `thumbnail` came from thumbnail.png and keeps no pixel copy
+    VertexArray vertices;         // vertexCapacity positions
+    FlagArray vertexFlags;        // vertexCapacity sets of the bits above
     std::vector<std::unique_ptr<TriangleGroup>> triangleGroups;
     std::int32_t positionCount = 0;                // vertices with stored positions
     std::int32_t vertexCount = 0;                  // vertices in use

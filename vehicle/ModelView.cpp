@@ -200,6 +200,10 @@ void ModelView::drawModel(float zScale, int alpha, bool highlightOn, int highlig
     const bool fullPicture = model->pictureLoaded &&
                              model->cameraMode != ModelCameraMode::turntable &&
                              model->cameraMode != ModelCameraMode::centred;
+    // A view that did not ask for a size of its own gets the whole thumbnail.
+    if (!fullPicture && !model->thumbnailLoaded()) {
+        model->ensureThumbnailLoaded();
+    }
     useTexture(fullPicture ? &model->picture : &model->thumbnail);
 
     const float a = pictureHalfHeight();

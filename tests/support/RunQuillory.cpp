@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <unistd.h>
 
 QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::string& script,
                               double fixedDt) {
@@ -45,6 +46,17 @@ QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::st
                   << run.errors << '\n';
     }
     return run;
+}
+
+std::optional<std::vector<std::string>> unprivilegedWrapper() {
+    if (geteuid() != 0) {
+        return std::vector<std::string>{};
+    }
+    const ProgramResult probe = runProgram({"unshare", "-U", "true"});
+    if (probe.started && probe.exitCode == 0) {
+        return std::vector<std::string>{"unshare", "-U"};
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> temporaryHome(const std::filesystem::path& root) {

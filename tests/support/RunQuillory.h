@@ -32,6 +32,11 @@ QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::st
 QuilloryRun runQuilloryScript(const std::filesystem::path& folder, const std::string& script,
                               const QuilloryLaunch& launch, double fixedDt = 0.02);
 
+// How to start the program so that the permissions of folders hold for it: as it is, or, when
+// the tests run as root (who may write anywhere), in a user namespace of its own, where it
+// keeps root's files only by their owner's permission bits. Nothing when neither is possible.
+std::optional<std::vector<std::string>> unprivilegedWrapper();
+
 // HOME and the XDG folders inside `root` (home/, data/, config/, cache/), so that a run keeps
 // its work, its settings and the graphics driver's cache there.
 std::vector<std::string> temporaryHome(const std::filesystem::path& root);
