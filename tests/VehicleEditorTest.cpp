@@ -142,7 +142,8 @@ TEST_F(VehicleEditorTest, ANewVehicleFliesFromItsButtonOntoThePicturePageAndBack
     EXPECT_EQ(flight.fromRect.left, static_cast<int>(from.x));
     EXPECT_EQ(flight.fromRect.right, static_cast<int>(from.x));
     EXPECT_EQ(flight.toRect, picture().pictureRect);
-    EXPECT_FALSE(fs::exists(made.projectsPath / "metaData.mdt")) << "saved once it has landed";
+    EXPECT_TRUE(fs::exists(made.projectsPath / "metaData.mdt"))
+        << "saved when made, so a save that fails leaves nothing to fly into";
 
     frames(35);
     EXPECT_FALSE(selector.transitionActive);
