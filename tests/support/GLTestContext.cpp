@@ -15,7 +15,8 @@ void ensureGLContext() {
         return;
     }
     window = new PlatformWindow;
-    ASSERT_TRUE(window->open("Quillory tests", 1920, 1080, WindowMode::Framed)) << "no GL context for the tests";
+    ASSERT_TRUE(window->open("Quillory tests", 1920, 1080, WindowMode::Framed))
+        << "no GL context for the tests";
     ScreenMetrics& metrics = screenMetrics();
     metrics.pixelDoubling = true;
     metrics.windowWidth = 1920;
