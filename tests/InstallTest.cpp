@@ -8,6 +8,7 @@
 #include "platform/Folders.h"
 #include "support/ProjectFixtures.h"
 #include "support/RunQuillory.h"
+#include "support/SaveMessages.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -49,15 +50,6 @@ std::string readText(const fs::path& file) {
     std::ostringstream text;
     text << std::ifstream(file).rdbuf();
     return text.str();
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos;
-         at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
 }
 
 // The file names of the screenshots a metainfo file shows: the last part of each <image>.

@@ -7,6 +7,7 @@
 #include "support/AppDriver.h"
 #include "support/ProjectFixtures.h"
 #include "support/RunQuillory.h"
+#include "support/SaveMessages.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,6 @@ namespace {
 
 constexpr const char* kNotWritable = "A new project could not be made: Quillory may not write in "
                                      "the folder ";
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos;
-         at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
 
 class NewProjectFailure : public ::testing::Test, public AppDriver {
 protected:

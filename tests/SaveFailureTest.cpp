@@ -1,6 +1,7 @@
 #include "platform/SaveFailure.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
+#include "support/SaveMessages.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,15 +38,6 @@ bool writeEntry(const fs::path& path) {
     const std::string entry = "a whole competition entry";
     return writeFileAtomically(path,
                                {reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size()});
-}
-
-std::size_t occurrences(const std::string& text, const std::string& word) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos;
-         at = text.find(word, at + word.size())) {
-        ++count;
-    }
-    return count;
 }
 
 class SaveFailureTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "projects/ProjectLists.h"
 #include "support/AppDriver.h"
 #include "support/GLTestContext.h"
+#include "support/SaveMessages.h"
 #include "support/TempBaseFolder.h"
 #include "support/TestAtlas.h"
 #include "track/GMapEditorWidget.h"
@@ -33,15 +34,6 @@ constexpr const char* kTrackName = "2020-01-01_00001";
 constexpr const char* kVehicleName = "2020-01-01_00002_vehicle";
 const std::string kNewerSentence = "was made with a newer Quillory";
 const std::string kKeptSentence = "The old file is kept in the";
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos;
-         at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
 
 void writeText(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

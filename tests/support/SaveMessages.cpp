@@ -4,18 +4,22 @@
 
 #include <gtest/gtest.h>
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
 std::size_t messagesWhile(const std::string& phrase, const std::function<void()>& gestures) {
     setMessageBoxesToStandardError(true);
     testing::internal::CaptureStderr();
     gestures();
     const std::string messages = testing::internal::GetCapturedStderr();
     setMessageBoxesToStandardError(false);
-    std::size_t count = 0;
-    for (std::size_t at = messages.find(phrase); at != std::string::npos;
-         at = messages.find(phrase, at + 1)) {
-        ++count;
-    }
-    return count;
+    return occurrences(messages, phrase);
 }
 
 std::size_t saveFailuresToldWhile(const std::function<void()>& gestures) {

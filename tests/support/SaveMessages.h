@@ -1,10 +1,13 @@
 #pragma once
-// Counts the message boxes the program shows while some gestures run, such as the ones telling
-// the child that work could not be saved.
+// Counts the messages the program gives, in a text or while some gestures run, such as the ones
+// telling the child that work could not be saved.
 
 #include <cstddef>
 #include <functional>
 #include <string>
+
+// How often `part` stands in `text`, counting runs that do not overlap.
+std::size_t occurrences(const std::string& text, const std::string& part);
 
 // Runs `gestures` with message boxes going to standard error, and counts the messages containing
 // `phrase` that they showed.
