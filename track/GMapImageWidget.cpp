@@ -64,11 +64,8 @@ void GMapImageWidget::draw(float elapsed) {
         return;
     }
     GMapProject& track = *project;
-    track.viewMode = TrackViewMode::fly;
-    zoom.follow(track);
-    track.camera.updateCamera(elapsed, arrowKeys(host->heldKeys()));
+    zoom.flyCamera(track, host->heldKeys(), elapsed);
     tileToggle.state = track.repeatingTile ? kRepeatingState : kSingleState;
-    zoom.show(track);
 
     const ViewportRect view = trackViewRect();
     track.landscape.drawLandscape(view.left, view.top, view.right, view.bottom, LandscapeFlags{},

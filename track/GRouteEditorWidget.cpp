@@ -119,10 +119,7 @@ void GRouteEditorWidget::draw(float elapsed) {
         return;
     }
     GMapProject& track = *project;
-    track.viewMode = TrackViewMode::fly;
-    zoom.follow(track);
-    track.camera.updateCamera(elapsed, arrowKeys(host->heldKeys()));
-    zoom.show(track);
+    zoom.flyCamera(track, host->heldKeys(), elapsed);
     for (RoutePoint& point : track.route) {
         point.hovered = false;
     }

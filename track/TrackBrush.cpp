@@ -28,10 +28,7 @@ bool TrackBrush::release(int pointer) {
 }
 
 void TrackBrush::follow(GMapProject& track, const KeyFlags& keys, float elapsed) {
-    track.viewMode = TrackViewMode::fly;
-    zoom.follow(track);
-    track.camera.updateCamera(elapsed, arrowKeys(keys));
-    zoom.show(track);
+    zoom.flyCamera(track, keys, elapsed);
     size.follow(radius);
     size.show(radius);
 }

@@ -16,7 +16,10 @@ bool TrackZoomSlider::pointerDown(GMapProject& track, int pointer, int x, int y)
     return slider.pointerDown(pointer, x, y, distance(track));
 }
 
-void TrackZoomSlider::follow(GMapProject& track) {
+void TrackZoomSlider::flyCamera(GMapProject& track, const KeyFlags& keys, float elapsed) {
+    track.viewMode = TrackViewMode::fly;
     useRange(slider, track);
     slider.follow(distance(track));
+    track.camera.updateCamera(elapsed, arrowKeys(keys));
+    slider.show(distance(track));
 }

@@ -2,7 +2,7 @@
 // The zoom slider of the track pages: a horizontal "magnify" slider whose knob sets how far the
 // editor's camera stands from the landscape (the fly distance over a repeating landscape, the
 // orbit distance over a single one). Left is far, right is near. The page owns one, lays it
-// out, passes it its presses and releases, and calls follow() and show() every frame.
+// out, passes it its presses and releases, and calls flyCamera() every frame.
 //
 // Rules:
 //   - The range is 0.45 k ... 0.9 k, k = 1 for a repeating landscape and 3 for a single one;
@@ -10,6 +10,7 @@
 //   - While a pointer drags the knob the distance follows that pointer's x, clamped to the
 //     range.
 
+#include "ui/KeyFlags.h"
 #include "ui/RangeSlider.h"
 
 class GMapProject;
@@ -24,10 +25,9 @@ public:
     // Starts a drag when the press lies on the slider, and applies it at once.
     bool pointerDown(GMapProject& track, int pointer, int x, int y);
     void pointerUp(int pointer) { slider.pointerUp(pointer); }
-    // The range of the track's tile mode, and the dragged distance.
-    void follow(GMapProject& track);
-    // The knob at the camera's current distance.
-    void show(GMapProject& track) { slider.show(distance(track)); }
+    // One frame of a page's camera: it flies over the track, the arrow keys among `keys` steer
+    // it, its distance follows a dragged knob, and the knob shows the distance reached.
+    void flyCamera(GMapProject& track, const KeyFlags& keys, float elapsed);
     void draw(float elapsed) { slider.draw(elapsed); }
     bool contains(int x, int y) const { return slider.contains(x, y); }
     bool dragging() const { return slider.dragging(); }
