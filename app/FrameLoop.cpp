@@ -25,7 +25,34 @@ void FrameLoop::windowResized(int width, int height) {
     application.layout(0, 0, width, height);
 }
 
+// In a scripted run the script is the only input: on a display shared with other runs, their
+// windows appearing under the pointer send this window crossing and motion events at moments
+// no script can foresee.
 void FrameLoop::keyChanged(Key key, bool down) {
+    if (!script) {
+        applyKey(key, down);
+    }
+}
+
+void FrameLoop::mouseMoved(int x, int y) {
+    if (!script) {
+        routeMouseMove(toLogical(x), toLogical(y));
+    }
+}
+
+void FrameLoop::buttonPressed(int x, int y) {
+    if (!script) {
+        routePointerDown(application, toLogical(x), toLogical(y));
+    }
+}
+
+void FrameLoop::buttonReleased(int x, int y) {
+    if (!script) {
+        routePointerUp(application, toLogical(x), toLogical(y));
+    }
+}
+
+void FrameLoop::applyKey(Key key, bool down) {
     if (key != Key::F11) {
         application.setKey(key, down);
         return;
@@ -34,18 +61,6 @@ void FrameLoop::keyChanged(Key key, bool down) {
         window.setFullScreen(!window.fullScreen());
     }
     fullScreenKeyHeld = down;
-}
-
-void FrameLoop::mouseMoved(int x, int y) {
-    routeMouseMove(toLogical(x), toLogical(y));
-}
-
-void FrameLoop::buttonPressed(int x, int y) {
-    routePointerDown(application, toLogical(x), toLogical(y));
-}
-
-void FrameLoop::buttonReleased(int x, int y) {
-    routePointerUp(application, toLogical(x), toLogical(y));
 }
 
 void FrameLoop::runScriptAction(const ScriptCommand& command) {
@@ -60,10 +75,10 @@ void FrameLoop::runScriptAction(const ScriptCommand& command) {
         routePointerUp(application, command.x, command.y);
         break;
     case ScriptCommand::Kind::KeyDown:
-        keyChanged(command.key, true);
+        applyKey(command.key, true);
         break;
     case ScriptCommand::Kind::KeyUp:
-        keyChanged(command.key, false);
+        applyKey(command.key, false);
         break;
     default:
         break;

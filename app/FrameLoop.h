@@ -2,7 +2,8 @@
 // Drives the application: input is routed as it arrives, and each frame measures dt, updates
 // and draws the application, and swaps. A frame starts 20 ms after the previous one ended,
 // unless a fixed dt is given, in which case frames follow each other at once. F11 switches the
-// window between full screen and its frame, except in a kiosk, which stays full screen.
+// window between full screen and its frame, except in a kiosk, which stays full screen. A
+// scripted run takes its pointer and keys from the script alone.
 
 #include "app/InputScript.h"
 #include "platform/PlatformWindow.h"
@@ -30,6 +31,7 @@ public:
     void closeRequested() override { quitRequested = true; }
 
 private:
+    void applyKey(Key key, bool down);
     void runScriptAction(const ScriptCommand& command);
     bool writeScreenshot(const std::string& path);
     // Window pixels to logical units (halved toward zero under pixel doubling).
