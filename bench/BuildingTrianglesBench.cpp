@@ -4,10 +4,12 @@
 // the size of the editor's, so that every building is in view.
 // Arguments: the model's mesh triangles (16384 keeps the model in the batch and draws it at every
 // building; 65536 is too large for the batch and is filled again per building) and the number
-// of buildings. The counter "sent_millions" is the triangles the buildings would send without a
-// budget; past the budget only the nearest are drawn, and the time stops growing.
+// of buildings (0 measures the landscape alone). Counters: "wanted_millions", the triangles the
+// buildings would send without a budget, and "sent_millions", what they sent: past the budget
+// only the nearest are drawn, and the time stops growing.
 // Each frame ends with glFinish, so that the time includes the rasterising the renderer does on
-// its own threads.
+// its own threads; process_cpu_ms, the CPU on all threads, depends less on other work on the
+// machine than the real time.
 
 #include "app/ProjectKindRegistration.h"
 #include "platform/BaseFolder.h"
@@ -17,6 +19,7 @@
 #include "support/BenchBaseFolder.h"
 #include "support/BenchWindow.h"
 #include "support/ProcessCpuTime.h"
+#include "track/BuildingBudget.h"
 #include "track/GMapProject.h"
 #include "vehicle/G3DModelProject.h"
 
@@ -110,7 +113,7 @@ void BM_BuildingTriangles(benchmark::State& state) {
     const TrackSet set(meshTriangles, buildings);
     GMapProject* track = set.track;
     if (!set.base.ready() || track == nullptr || track->buildingCount() != buildings ||
-        track->buildings.front()->model == nullptr) {
+        (buildings > 0 && track->buildings.front()->model == nullptr)) {
         state.SkipWithError("the projects could not be written");
         return;
     }
@@ -123,14 +126,15 @@ void BM_BuildingTriangles(benchmark::State& state) {
         track->drawPreview(0.02f, view);
         glFinish();
     }
-    const double perBuilding = track->buildings.front()->model->view.batchTriangles();
-    state.counters["sent_millions"] = perBuilding * buildings / 1e6;
+    state.counters["wanted_millions"] = static_cast<double>(buildingTriangleCost(*track)) / 1e6;
+    state.counters["sent_millions"] =
+        static_cast<double>(track->landscape.buildingTrianglesSent) / 1e6;
 }
 
 } // namespace
 
 BENCHMARK(BM_BuildingTriangles)
-    ->ArgsProduct({{16384}, {8, 16, 32, 64, 128}})
+    ->ArgsProduct({{16384}, {0, 8, 16, 32, 64, 128}})
     ->ArgsProduct({{65536}, {4, 8, 16, 32}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -156,6 +156,7 @@ TEST(BuildingBudget, KeepsTheNearestCopiesThatFitInDrawingOrder) {
 
 TEST(BuildingBudget, ATrackCostsEveryCopyAndAPlacementPastTheBudgetIsRefused) {
     ensureGLContext();
+    useRuntimeAtlases();
     const std::unique_ptr<G3DModelProject> model = makeVehicle({200, 40, 40}, false);
     addLattice(*model, 9995); // 20 000 triangles drawn: 9995 mirrored, and the card's 10
     ASSERT_EQ(drawnTriangles(*model), 20000);
