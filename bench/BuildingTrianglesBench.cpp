@@ -4,9 +4,10 @@
 // the size of the editor's, so that every building is in view.
 // Arguments: the model's mesh triangles (16384 keeps the model in the batch and draws it at every
 // building; 65536 is too large for the batch and is filled again per building) and the number
-// of buildings (0 measures the landscape alone). Counters: "wanted_millions", the triangles the
-// buildings would send without a budget, and "sent_millions", what they sent: past the budget
-// only the nearest are drawn, and the time stops growing.
+// of buildings, up to the 10 000 of a model bomb (0 measures the landscape alone). Counters:
+// "wanted_millions", the triangles the buildings would send without a budget, and
+// "sent_millions", what they sent: past the budget only the nearest are drawn, and the time
+// stops growing.
 // Each frame ends with glFinish, so that the time includes the rasterising the renderer does on
 // its own threads; process_cpu_ms, the CPU on all threads, depends less on other work on the
 // machine than the real time.
@@ -135,6 +136,6 @@ void BM_BuildingTriangles(benchmark::State& state) {
 
 BENCHMARK(BM_BuildingTriangles)
     ->ArgsProduct({{16384}, {0, 8, 16, 32, 64, 128}})
-    ->ArgsProduct({{65536}, {4, 8, 16, 32}})
+    ->ArgsProduct({{65536}, {4, 8, 16, 32, GMapProject::maxBuildings}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

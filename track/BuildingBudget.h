@@ -13,8 +13,9 @@
 //     (keepNearestWithinBudget) and says so once a run, and a placement that would pass it is
 //     refused (placementFits).
 //   - kBuildingTriangleBudget was chosen from bench/BuildingTrianglesBench with the software
-//     renderer: a million triangles took about a third of a second a frame on a two-core
-//     machine under load, leaving room for a slower school laptop inside a second.
+//     renderer on a two-core machine shared with other work: a frame took about 0.3 s (0.2 s of
+//     CPU) for a million building triangles and 1.2 to 1.4 s for four million, so a million
+//     leaves a school laptop two or three times slower inside a second.
 
 #include "track/Building.h"
 
