@@ -30,6 +30,7 @@ const char* because(PictureProblem problem) {
         return "the project packed inside it is damaged";
     case PictureProblem::None:
     case PictureProblem::ProjectNotUnpacked:
+    case PictureProblem::TooCostlyToDraw:
         break;
     }
     return "";
@@ -45,6 +46,10 @@ std::string pictureProblemSentence(const std::string& path, PictureProblem probl
     if (problem == PictureProblem::ProjectNotUnpacked) {
         return name + " holds a packed project, but it could not be saved: ask a grown-up to "
                       "make room on the disk.";
+    }
+    if (problem == PictureProblem::TooCostlyToDraw) {
+        return name + " holds a track with more buildings than Quillory can draw, so it was not "
+                      "loaded.";
     }
     return name + " is not a picture Quillory can read: " + because(problem) + ".";
 }

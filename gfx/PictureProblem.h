@@ -17,6 +17,7 @@ enum class PictureProblem {
     TooLarge,           // beyond the sides or pixels the program can hold
     DamagedProject,     // a packed project picture whose contents fail their checks
     ProjectNotUnpacked, // a packed project picture that could not be saved as projects
+    TooCostlyToDraw,    // a packed track whose buildings send more triangles than a view may
 };
 
 // "<file name>" is not a picture Quillory can read, and why, in one sentence. `path` may be a

@@ -9,6 +9,7 @@
 #include "ui/PanelPieces.h"
 #include "ui/PointerModel.h"
 #include "ui/Rectangles.h"
+#include "ui/RenderStateGuard.h"
 #include "ui/UiSkin.h"
 #include "ui/ViewportClip.h"
 
@@ -238,6 +239,7 @@ void GHomeScreenProjectSelectorWidget::draw(float elapsed) {
         ViewportRect r = tileRect(i);
         r.top += 1;
         grid.tiles[i]->drawPreview(elapsed, r);
+        submitDrawing();
     }
 
     if (sliding(SelectorSlide::toRecycleBin) || sliding(SelectorSlide::fromRecycleBin)) {

@@ -11,6 +11,7 @@
 #include "projects/ProjectLists.h"
 #include "projects/ProjectStream.h"
 #include "projects/TextureRecord.h"
+#include "track/BuildingBudget.h"
 #include "track/LandscapeBrush.h"
 #include "track/PackedTrack.h"
 #include "ui/ImageAtlas.h"
@@ -299,6 +300,9 @@ PictureProblem GMapProject::loadPictureFile(const std::filesystem::path& path) {
         if (!parsePackedPicture(file, contents)) {
             return PictureProblem::DamagedProject;
         }
+        if (!fitsBuildingBudget(packedBuildingCost(contents))) {
+            return PictureProblem::TooCostlyToDraw;
+        }
         return unpack(contents) ? PictureProblem::None : PictureProblem::ProjectNotUnpacked;
     }
     return placePicture(std::move(file)) ? PictureProblem::None : PictureProblem::TooLarge;
@@ -442,6 +446,23 @@ bool GMapProject::parsePackedPicture(const DecodedPicture& packed, PackedTrack& 
         }
     }
     return readTextureRecord(stream, true, rowBytes, false, contents.picture);
+}
+
+std::int64_t GMapProject::packedBuildingCost(const PackedTrack& contents) const {
+    // A building stands as the packed vehicle with its model's identity (unpack gives that
+    // vehicle to it), or else as a vehicle already listed.
+    const auto trianglesOf = [&](const Building& building) -> std::int64_t {
+        for (const PackedTrack::Vehicle& vehicle : contents.vehicles) {
+            if (vehicle.body.identity == building.modelId) {
+                return drawnTriangles(vehicle.body);
+            }
+        }
+        const G3DModelProject* listed =
+            projectLists != nullptr ? findVehicle(*projectLists, building.modelId) : nullptr;
+        return listed != nullptr ? drawnTriangles(*listed) : 0;
+    };
+    return buildingTriangleCost(contents.body.buildings, trianglesOf,
+                                drawnCopies(contents.body.repeatingTile));
 }
 
 bool GMapProject::unpack(PackedTrack& contents) {

@@ -153,6 +153,9 @@ private:
     void commit(TrackBody& fields);
     void recomputeLandscapeTexCoords();
     std::vector<G3DModelProject*> vehiclesUsed() const;
+    // The drawing cost of a packed track's buildings (BuildingBudget), with the vehicles packed
+    // with it and those already listed.
+    std::int64_t packedBuildingCost(const PackedTrack& contents) const;
     // Gives each packed vehicle a new folder and identity, then takes the track itself; false,
     // with every folder it made removed again, when a vehicle cannot be written.
     bool unpack(PackedTrack& contents);

@@ -1,6 +1,8 @@
 #include "track/LandscapeRenderer.h"
 
+#include "platform/MessageBox.h"
 #include "projects/ProjectLists.h"
+#include "track/BuildingBudget.h"
 #include "track/GHeightGrid.h"
 #include "track/GMapProject.h"
 #include "track/LandscapeBrush.h"
@@ -33,6 +35,9 @@ constexpr float kLabelFadeReach = 1.2f; // a label is gone at this multiple of t
 constexpr int kRouteRingTransparency = 80;
 constexpr int kCursorRingTransparency = 200;
 constexpr int kSoftRings = 5;
+constexpr const char* kOverBudgetSentence =
+    "A track has more buildings than Quillory can draw at once, so only the buildings nearest "
+    "to the camera are shown on it.";
 // The off-road hatch: a square patch of the main atlas, addressed by fixed coordinates.
 constexpr float kHatchU = 975.0f / 1024.0f;
 constexpr float kHatchV = 349.0f / 1024.0f;
@@ -78,7 +83,9 @@ std::vector<std::uint16_t>& visibleIndices() {
 } // namespace
 
 void LandscapeRenderer::reset() {
+    const bool told = overBudgetTold;
     *this = LandscapeRenderer(track);
+    overBudgetTold = told;
 }
 
 LandscapeDetail LandscapeRenderer::viewDetail(int viewHeight) const {
@@ -159,7 +166,7 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
         drawVehicles(viewer, player, visible);
     }
     camera.setProjection(left, top, right, bottom);
-    drawBuildings(viewer, flags.highlightBuildings, visible);
+    const bool overBudget = drawBuildings(viewer, flags.highlightBuildings, visible);
 
     setBatchMode(BatchMode::Sharp2D);
     glDisable(GL_DEPTH_TEST);
@@ -168,6 +175,11 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
 
     // The pickers find the view of player A's base tile.
     camera.setView(0, 0, t.vehicleStates[0]);
+
+    if (overBudget && !overBudgetTold) {
+        overBudgetTold = true;
+        showMessageBox("Quillory", kOverBudgetSentence);
+    }
 }
 
 void LandscapeRenderer::drawGridTiles(const float* texCoords, const VehicleState& viewer,
@@ -402,54 +414,102 @@ void LandscapeRenderer::drawVehicles(const VehicleState& viewer, int player,
     }
 }
 
-void LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight,
+namespace {
+
+// The building copies of one view, reserved once for the most a track may hold.
+std::vector<BuildingCopy>& buildingCopies() {
+    static std::vector<BuildingCopy> copies = [] {
+        std::vector<BuildingCopy> reserved;
+        reserved.reserve(static_cast<std::size_t>(GMapProject::maxBuildings) * drawnCopies(true));
+        return reserved;
+    }();
+    return copies;
+}
+
+} // namespace
+
+bool LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight,
                                       const VisibleCopies& visible) {
     GMapProject& t = *track;
     const int range = tileRange();
-    const G3DModelProject* filled = nullptr; // the model whose triangles the batch holds
-    float modelRadius = 0.0f;                // of that model, around its origin
-    for (const std::unique_ptr<Building>& building : t.buildings) {
-        G3DModelProject* model = building->model;
-        if (model == nullptr) {
+    const int side = 2 * range + 1;
+    const Vec3 eye = t.camera.viewEye;
+    // Copy k of a building stands at tile offset (k % side - range, k / side - range).
+    const auto positionOf = [range, side](const Building& building, int copy) {
+        return Vec3{building.x + static_cast<float>(copy % side - range), building.y,
+                    building.z + static_cast<float>(copy / side - range)};
+    };
+    // The copies the view can show, in drawing order.
+    std::vector<BuildingCopy>& copies = buildingCopies();
+    copies.clear();
+    const G3DModelProject* measured = nullptr; // the model modelRadius is of
+    float modelRadius = 0.0f;                  // around its origin
+    for (std::size_t b = 0; b < t.buildings.size(); ++b) {
+        const Building& building = *t.buildings[b];
+        if (building.model == nullptr) {
             continue;
         }
-        // Consecutive buildings of one model share the filled batch.
-        if (model != filled) {
-            filled = prepareModelBatch(*model) ? model : nullptr;
-            if (filled != nullptr) {
-                fillModel(*model);
-            }
-            modelRadius = model->view.boundingRadius();
+        if (building.model != measured) {
+            measured = building.model;
+            modelRadius = measured->view.boundingRadius();
         }
-        const bool kept = filled == model;
-        Tint tint;
-        if (highlight && building->selected) {
-            tint = {building->hovered ? 0.8f : 1.0f, 0.2f, 0.2f};
-        } else if (highlight && building->hovered) {
-            tint = {1.0f, 0.7f, 0.7f};
-        }
-        glColor4f(tint.red, tint.green, tint.blue, 1.0f);
-        for (int oz = -range; oz <= range; ++oz) {
-            for (int ox = -range; ox <= range; ++ox) {
-                const Vec3 at{building->x + static_cast<float>(ox), building->y,
-                              building->z + static_cast<float>(oz)};
-                if (!visible.model(at, modelRadius * std::fabs(building->scale))) {
-                    continue;
-                }
-                t.camera.setModelTransform(at.x, at.y, at.z, building->scale, building->bearing,
-                                           building->pitch, building->twist, false, viewer);
-                if (!kept) {
-                    // Too large to keep in the batch: filled again per copy, and the parts
-                    // drawn as the batch fills lose the tint.
-                    fillModel(*model);
-                }
-                // Without vertex colours the current colour tints the model.
-                flushBatch(!kept, false);
+        const float radius = modelRadius * std::fabs(building.scale);
+        const auto triangles = static_cast<std::int32_t>(drawnTriangles(*building.model));
+        for (int copy = 0; copy < side * side; ++copy) {
+            const Vec3 at = positionOf(building, copy);
+            if (visible.model(at, radius)) {
+                const Vec3 d = at - eye;
+                copies.push_back({d.x * d.x + d.y * d.y + d.z * d.z, static_cast<std::int32_t>(b),
+                                  copy, triangles});
             }
         }
     }
+    const bool overBudget = !fitsBuildingBudget(buildingTriangleCost(t));
+    if (overBudget) {
+        keepNearestWithinBudget(copies);
+    }
+    buildingTrianglesSent = 0;
+    for (const BuildingCopy& copy : copies) {
+        buildingTrianglesSent += copy.triangles;
+    }
+
+    const G3DModelProject* filled = nullptr; // the model whose triangles the batch holds
+    int tinted = -1;                         // the building the current colour is set for
+    for (const BuildingCopy& copy : copies) {
+        const Building& building = *t.buildings[static_cast<std::size_t>(copy.building)];
+        G3DModelProject& model = *building.model;
+        // Consecutive buildings of one model share the filled batch.
+        if (&model != filled) {
+            filled = prepareModelBatch(model) ? &model : nullptr;
+            if (filled != nullptr) {
+                fillModel(model);
+            }
+        }
+        const bool kept = filled == &model;
+        if (copy.building != tinted) {
+            tinted = copy.building;
+            Tint tint;
+            if (highlight && building.selected) {
+                tint = {building.hovered ? 0.8f : 1.0f, 0.2f, 0.2f};
+            } else if (highlight && building.hovered) {
+                tint = {1.0f, 0.7f, 0.7f};
+            }
+            glColor4f(tint.red, tint.green, tint.blue, 1.0f);
+        }
+        const Vec3 at = positionOf(building, copy.copy);
+        t.camera.setModelTransform(at.x, at.y, at.z, building.scale, building.bearing,
+                                   building.pitch, building.twist, false, viewer);
+        if (!kept) {
+            // Too large to keep in the batch: filled again per copy, and the parts drawn as the
+            // batch fills lose the tint.
+            fillModel(model);
+        }
+        // Without vertex colours the current colour tints the model.
+        flushBatch(!kept, false);
+    }
     quadBatch().empty();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    return overBudget;
 }
 
 void LandscapeRenderer::drawLabels(const VehicleState& viewer, const LandscapeFlags& flags,

@@ -14,6 +14,8 @@
 //   - Blocks whose cells are only a few pixels wide, or whose coarser surface strays from the
 //     grid's by under half a pixel, are drawn with coarser cells (VisibleCopies); outside the
 //     home-screen previews the copy the camera stands on keeps every cell.
+//   - Buildings send at most the drawing budget's triangles (BuildingBudget): a track over it
+//     shows its nearest building copies that fit, and says so once a run (kept through reset).
 //   - Nothing is allocated while drawing once the first view has sized its buffers.
 
 #include "track/CoarseBlockErrors.h"
@@ -73,6 +75,8 @@ public:
     // Half widths of the last "START" and "FINISH" boxes drawn, logical units, for hit-testing.
     int startLabelHalfWidth = 40;
     int finishLabelHalfWidth = 40;
+    // Triangles the buildings of the last view sent, at most the drawing budget.
+    std::int64_t buildingTrianglesSent = 0;
 
 private:
     // Draws the active heights at every tile copy the view can show, with the bound texture and
@@ -85,7 +89,10 @@ private:
     // Draws the batch once per tile copy and empties it.
     void flushOnTiles(const VehicleState& viewer);
     void drawVehicles(const VehicleState& viewer, int player, const VisibleCopies& visible);
-    void drawBuildings(const VehicleState& viewer, bool highlight, const VisibleCopies& visible);
+    // Draws the buildings' copies the view shows; a track whose buildings cost more than the
+    // drawing budget (BuildingBudget) gets only its nearest copies that fit, and true is
+    // returned.
+    bool drawBuildings(const VehicleState& viewer, bool highlight, const VisibleCopies& visible);
     // Fills the batch with a model as the track shows it: its full picture, fog as set.
     void fillModel(G3DModelProject& model);
     // Empties the batch for 3D models and tells whether the whole model fits in it.
@@ -100,4 +107,5 @@ private:
     GMapProject* track;                    // owns this renderer
     CoarseBlockErrors coarseErrors;        // of the landscape drawn last
     const GIcon* checkPointIcon = nullptr; // looked up on the first label
+    bool overBudgetTold = false;           // the child knows not every building is drawn
 };

@@ -90,3 +90,8 @@ void clearRectangleToWhite(int left, int top, int right, int bottom) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 }
+
+void submitDrawing() {
+    flushBatch();
+    glFlush();
+}

@@ -52,3 +52,9 @@ private:
 // Clears the rectangle (logical units) of the window to opaque white, colour and depth, by
 // clipping to it with the scissor; the scissor test is off afterwards.
 void clearRectangleToWhite(int left, int top, int right, int bottom);
+
+// Hands everything drawn so far to the renderer to be done now rather than at the end of the
+// frame. A screen of many small views calls it after each: the software renderer holds every
+// queued command's memory until it draws, so a frame of hundreds of views would otherwise hold
+// them all at once.
+void submitDrawing();

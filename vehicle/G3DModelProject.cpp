@@ -114,7 +114,8 @@ void G3DModelProject::ensureThumbnailLoaded(int side) {
     // A file that cannot be read is not tried again at this size. The card's copy is all a
     // tile needs: the file already holds what the pixel copy would, so none is kept.
     if (thumbnail.loadFromFile(fileInFolder(kThumbnailFile).string(), wanted)) {
-        thumbnail.pixels = {};
+        // Given back, not only emptied: `= {}` would keep the copy's room.
+        thumbnail.pixels = std::vector<std::uint8_t>();
         thumbnailOnDisk = true;
     }
     thumbnailSide = wanted;

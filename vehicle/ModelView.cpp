@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kCardTriangles = 10; // the inner rectangle and the eight of its fading rim
 constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr Vec3 kFixedEye{0.0f, 0.0f, 3.5f};      // mode 3
 constexpr float kCentredEyeDistance = 3.8f;      // mode 5, in front of the centre
@@ -174,11 +173,11 @@ std::array<Vec3, 4> ModelView::pictureCorners() const {
 }
 
 int ModelView::batchTriangles() const {
-    int triangles = kCardTriangles;
+    std::int64_t meshTriangles = 0;
     for (const std::unique_ptr<TriangleGroup>& group : model->triangleGroups) {
-        triangles += 2 * group->triangleCount;
+        meshTriangles += group->triangleCount;
     }
-    return triangles;
+    return static_cast<int>(drawnTriangles(meshTriangles));
 }
 
 float ModelView::boundingRadius() const {

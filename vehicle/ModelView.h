@@ -27,6 +27,7 @@
 #include "vehicle/CornerMapping.h"
 
 #include <array>
+#include <cstdint>
 
 class G3DModelProject;
 
@@ -83,6 +84,7 @@ public:
     static constexpr float kMaxOrbitPitch = 1.5393804f;       // 88.2 degrees
     static constexpr float kCardEdgeFade = 1.0f / 256.0f;     // width of the card's fading rim
     static constexpr float kCardHiddenFade = 511.0f / 512.0f; // at or above it, no card
+    static constexpr int kCardTriangles = 10; // the inner rectangle and the eight of its fading rim
 
     explicit ModelView(G3DModelProject* owner) : model(owner) {}
 
@@ -96,6 +98,10 @@ public:
     // Triangles drawModel adds with mesh and card: the caller that draws the batch once per tile
     // copy checks that they fit.
     int batchTriangles() const;
+    // The same for a half mesh of `meshTriangles` triangles: both halves and the card.
+    static std::int64_t drawnTriangles(std::int64_t meshTriangles) {
+        return kCardTriangles + 2 * meshTriangles;
+    }
     // The radius around the model's origin that holds the mesh (both halves) and the card.
     float boundingRadius() const;
     // Depth test and blending on, white linear fog over the current mode's range (fogRange), the
