@@ -19,6 +19,7 @@
 #include "projects/ProjectLists.h"
 #include "support/BenchBaseFolder.h"
 #include "support/BenchWindow.h"
+#include "support/MadeModels.h"
 #include "support/ProcessCpuTime.h"
 #include "track/BuildingBudget.h"
 #include "track/GMapProject.h"
@@ -27,11 +28,7 @@
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <map>
 #include <memory>
-#include <numbers>
-#include <utility>
 
 namespace {
 
@@ -45,24 +42,7 @@ ProjectIdentity writeVehicle(int meshTriangles) {
     const NewProjectFolder folder = newFolder(kVehicleSuffix);
     G3DModelProject vehicle;
     vehicle.createNew(folder.name, false);
-    const int rows = 129;
-    const int columns = meshTriangles / (2 * (rows - 1)) + 1;
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const float u = static_cast<float>(column) / static_cast<float>(columns - 1);
-            const float v = static_cast<float>(row) / static_cast<float>(rows - 1);
-            const float bulge = 0.15f * std::sin(std::numbers::pi_v<float> * u) *
-                                std::sin(std::numbers::pi_v<float> * v);
-            vehicle.addVertex({u * 0.8f - 0.4f, v * 0.6f - 0.3f, bulge});
-        }
-    }
-    for (int row = 0; row + 1 < rows; ++row) {
-        for (int column = 0; column + 1 < columns; ++column) {
-            const int a = row * columns + column;
-            vehicle.addTriangle(0, a, a + 1, a + columns);
-            vehicle.addTriangle(0, a + 1, a + columns + 1, a + columns);
-        }
-    }
+    addLatticeMesh(vehicle, meshTriangles);
     const bool saved = vehicle.saveMetaData() && vehicle.savePicture() && vehicle.saveThumbnail();
     return saved ? vehicle.identity() : ProjectIdentity{};
 }
@@ -72,17 +52,7 @@ void writeTrack(const ProjectIdentity& model, int count) {
     const NewProjectFolder folder = newFolder("");
     GMapProject track(nullptr);
     track.createNew(folder.name);
-    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
-    for (int i = 0; i < count; ++i) {
-        auto building = std::make_unique<Building>();
-        building->modelId = model;
-        building->x = (static_cast<float>(i % side) + 0.5f) / static_cast<float>(side);
-        building->z = (static_cast<float>(i / side) + 0.5f) / static_cast<float>(side);
-        building->y = 0.02f;
-        building->scale = 0.05f;
-        building->bearing = static_cast<float>(i * 37 % 360);
-        track.buildings.push_back(std::move(building));
-    }
+    addBuildingLattice(track, model, count, 0.05f);
     const bool saved = track.save() && track.savePicture() && track.saveThumbnail();
     benchmark::DoNotOptimize(saved);
 }

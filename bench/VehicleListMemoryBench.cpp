@@ -9,10 +9,10 @@
 
 #include "platform/BaseFolder.h"
 #include "platform/Folders.h"
-#include "projects/ProjectFolderName.h"
 #include "projects/ProjectLists.h"
 #include "support/BenchBaseFolder.h"
 #include "support/BenchWindow.h"
+#include "support/MadeModels.h"
 #include "track/GMapProject.h"
 #include "track/PackedTrack.h"
 #include "vehicle/G3DModelProject.h"
@@ -48,22 +48,10 @@ bool writeManyVehicles(const std::filesystem::path& packed) {
     // The defaults first: they empty the buildings.
     track.setDefaults();
     for (int i = 1; i <= kVehicles; ++i) {
-        auto vehicle = std::make_unique<G3DModelProject>();
         char name[32];
         std::snprintf(name, sizeof name, "2000-01-01_%05d_vehicle", i);
-        vehicle->setFolder(name, true);
-        vehicle->setIdentity(identityFromFolderName(name));
         const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(i), 120, 60, 255};
-        vehicle->picture.upload(1, 1, 4, pixel, false, true, false, false);
-        vehicle->pictureLoaded = true;
-        vehicle->addVertex({0, 0, 0});
-        vehicle->addVertex({0.3f, 0, 0});
-        vehicle->addVertex({0, 0.3f, 0.1f});
-        vehicle->addTriangle(0, 0, 1, 2);
-        auto building = std::make_unique<Building>();
-        building->modelId = vehicle->identity();
-        track.buildings.push_back(std::move(building));
-        lists.projects.push_back(std::move(vehicle));
+        addOneTriangleVehicleBuilding(track, lists, name, 1, pixel);
     }
     track.relinkBuildings();
     return track.writePackedPicture(packed);

@@ -9,6 +9,7 @@
 #include "platform/BaseFolder.h"
 #include "projects/ProjectLists.h"
 #include "support/GLTestContext.h"
+#include "support/MadeModels.h"
 #include "support/PictureFixtures.h"
 #include "support/ProjectFixtures.h"
 #include "support/RenderFixtures.h"
@@ -21,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,43 +35,15 @@ namespace {
 constexpr int kBombTriangles = 65535;
 constexpr const char* kOverBudgetPhrase = "more buildings than Quillory can draw at once";
 
-// Gives the model a half mesh of `triangles` triangles: a lattice 129 vertices high over its
-// picture, as wide as the triangles need.
+// Gives the model a half mesh of exactly `triangles` triangles.
 void addLattice(G3DModelProject& model, int triangles) {
-    constexpr int kRows = 129;
-    const int columns = (triangles + 2 * (kRows - 1) - 1) / (2 * (kRows - 1)) + 1;
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            model.addVertex({static_cast<float>(column) / static_cast<float>(columns - 1) - 0.5f,
-                             static_cast<float>(row) / (kRows - 1) - 0.5f, 0.05f});
-        }
-    }
-    int added = 0;
-    for (int row = 0; row + 1 < kRows && added < triangles; ++row) {
-        for (int column = 0; column + 1 < columns && added < triangles; ++column) {
-            const int a = row * columns + column;
-            added += model.addTriangle(0, a, a + 1, a + columns) ? 1 : 0;
-            if (added < triangles) {
-                added += model.addTriangle(0, a + 1, a + columns + 1, a + columns) ? 1 : 0;
-            }
-        }
-    }
+    ASSERT_EQ(addLatticeMesh(model, triangles), triangles);
     ASSERT_EQ(model.firstGroupTriangles(), triangles);
 }
 
 // `count` buildings of the model on a square lattice over the landscape.
 void addBuildings(GMapProject& track, G3DModelProject& model, int count, float scale) {
-    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
-    for (int i = 0; i < count; ++i) {
-        auto building = std::make_unique<Building>();
-        building->modelId = model.identity();
-        building->model = &model;
-        building->x = (static_cast<float>(i % side) + 0.5f) / static_cast<float>(side);
-        building->z = (static_cast<float>(i / side) + 0.5f) / static_cast<float>(side);
-        building->y = 0.02f;
-        building->scale = scale;
-        track.buildings.push_back(std::move(building));
-    }
+    addBuildingLattice(track, model.identity(), count, scale, &model);
 }
 
 // Writes a vehicle with the bomb's model and a single track with `buildings` of it into the

@@ -7,9 +7,9 @@
 #include "platform/StaleLeftovers.h"
 #include "platform/AtomicFile.h"
 #include "platform/BaseFolder.h"
-#include "projects/ProjectFolderName.h"
 #include "projects/ProjectLists.h"
 #include "support/GLTestContext.h"
+#include "support/MadeModels.h"
 #include "support/ProjectFixtures.h"
 #include "support/RunQuillory.h"
 #include "support/TempBaseFolder.h"
@@ -169,20 +169,7 @@ void writePackedTrack(const fs::path& base, const fs::path& packed) {
     track.setDefaults();
     int side = 8;
     for (const char* name : kVehicleNames) {
-        auto vehicle = std::make_unique<G3DModelProject>();
-        vehicle->setFolder(name, true);
-        vehicle->setIdentity(identityFromFolderName(name));
-        std::vector<std::uint8_t> drawing(static_cast<std::size_t>(side) * side * 4, 90);
-        vehicle->picture.upload(side, side, 4, drawing.data(), false, true, false, false);
-        vehicle->pictureLoaded = true;
-        vehicle->addVertex({0, 0, 0});
-        vehicle->addVertex({0.3f, 0, 0});
-        vehicle->addVertex({0, 0.3f, 0.1f});
-        vehicle->addTriangle(0, 0, 1, 2);
-        auto building = std::make_unique<Building>();
-        building->modelId = vehicle->identity();
-        track.buildings.push_back(std::move(building));
-        lists.projects.push_back(std::move(vehicle));
+        addOneTriangleVehicleBuilding(track, lists, name, side, {90, 90, 90, 90});
         side *= 2;
     }
     track.relinkBuildings();
