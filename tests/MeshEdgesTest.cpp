@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,16 @@ std::vector<std::pair<int, int>> listed(const MeshEdges& edges) {
         pairs.emplace_back(edges.at(i).a, edges.at(i).b);
     }
     return pairs;
+}
+
+// The corners the lines are drawn from: both corners of each edge, in the list's order.
+std::vector<std::uint16_t> cornersOf(const std::vector<std::pair<int, int>>& pairs) {
+    std::vector<std::uint16_t> corners;
+    for (const auto& [a, b] : pairs) {
+        corners.push_back(static_cast<std::uint16_t>(a));
+        corners.push_back(static_cast<std::uint16_t>(b));
+    }
+    return corners;
 }
 
 } // namespace
@@ -47,6 +58,9 @@ TEST(MeshEdges, ASharedEdgeIsListedOnceWhicheverWayRoundItComes) {
     for (const auto& c : cases) {
         edges.collect(c.indices, c.triangles);
         EXPECT_EQ(listed(edges), c.edges) << c.what;
+        const std::span<const std::uint16_t> lines = edges.lineCorners();
+        EXPECT_EQ(std::vector<std::uint16_t>(lines.begin(), lines.end()), cornersOf(c.edges))
+            << c.what;
     }
 }
 

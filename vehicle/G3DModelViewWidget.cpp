@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -371,12 +372,36 @@ void G3DModelViewWidget::drawOverlay() {
 }
 
 void G3DModelViewWidget::drawEdges() {
-    const MeshEdges& edges = owner->edges;
-    for (int i = 0; i < edges.count(); ++i) {
-        const MeshEdges::Edge edge = edges.at(i);
-        addLine(kEdgeColour, screenPoints[static_cast<std::size_t>(edge.a)],
-                screenPoints[static_cast<std::size_t>(edge.b)]);
+    // Thousands of edges in each view: one call of one-pixel lines over the screen points costs
+    // the software renderer a quarter of drawing each as four feathered triangles, and puts as
+    // much ink on the screen.
+    const std::span<const std::uint16_t> corners = owner->edges.lineCorners();
+    if (corners.empty()) {
+        return;
     }
+    flushBatch();
+    const ViewportRect& v = quadBatch().viewport;
+    const Matrix4 screen =
+        ortho(static_cast<float>(v.left), static_cast<float>(v.right), static_cast<float>(v.bottom),
+              static_cast<float>(v.top), -1.0f, 1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(screen.data());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof(Point2), screenPoints.data());
+    glColor4ub(static_cast<GLubyte>(kEdgeColour.red), static_cast<GLubyte>(kEdgeColour.green),
+               static_cast<GLubyte>(kEdgeColour.blue), kEdgeColour.alpha());
+    glLineWidth(1.0f);
+    glDrawElements(GL_LINES, static_cast<GLsizei>(corners.size()), GL_UNSIGNED_SHORT,
+                   corners.data());
+    glColor4ub(255, 255, 255, 255);
+    glEnable(GL_TEXTURE_2D);
 }
 
 void G3DModelViewWidget::ringMarker(Point2 at, Colour outline, Colour centre) {

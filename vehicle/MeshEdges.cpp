@@ -3,7 +3,7 @@
 #include <algorithm>
 
 MeshEdges::MeshEdges(int maxTriangles)
-    : keys(static_cast<std::size_t>(std::max(maxTriangles, 0)) * 3) {}
+    : keys(static_cast<std::size_t>(std::max(maxTriangles, 0)) * 3), corners(keys.size() * 2) {}
 
 void MeshEdges::collect(std::span<const std::uint16_t> indices, int triangleCount) {
     const std::size_t triangles = std::min({static_cast<std::size_t>(std::max(triangleCount, 0)),
@@ -22,6 +22,11 @@ void MeshEdges::collect(std::span<const std::uint16_t> indices, int triangleCoun
     std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n));
     edgeCount = static_cast<int>(
         std::unique(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n)) - keys.begin());
+    for (int i = 0; i < edgeCount; ++i) {
+        const Edge edge = at(i);
+        corners[static_cast<std::size_t>(i) * 2] = static_cast<std::uint16_t>(edge.a);
+        corners[static_cast<std::size_t>(i) * 2 + 1] = static_cast<std::uint16_t>(edge.b);
+    }
 }
 
 MeshEdges::Edge MeshEdges::at(int i) const {

@@ -9,6 +9,8 @@
 //   - The list is sorted by its first corner, then its second, the smaller corner first.
 //   - The scratch is allocated once, for three edges of every triangle of the largest group:
 //     collect() never allocates.
+//   - lineCorners() holds the same edges as pairs of 16-bit corners, ready to be drawn as lines
+//     in one call over the points' array.
 
 #include <cstdint>
 #include <span>
@@ -28,8 +30,12 @@ public:
     void collect(std::span<const std::uint16_t> indices, int triangleCount);
     int count() const { return edgeCount; }
     Edge at(int i) const;
+    std::span<const std::uint16_t> lineCorners() const {
+        return {corners.data(), static_cast<std::size_t>(edgeCount) * 2};
+    }
 
 private:
-    std::vector<std::uint32_t> keys; // smaller corner << 16 | larger corner
+    std::vector<std::uint32_t> keys;    // smaller corner << 16 | larger corner
+    std::vector<std::uint16_t> corners; // two for each edge, in the list's order
     int edgeCount = 0;
 };
