@@ -372,9 +372,9 @@ void G3DModelViewWidget::drawOverlay() {
 }
 
 void G3DModelViewWidget::drawEdges() {
-    // Thousands of edges in each view: one call of one-pixel lines over the screen points costs
-    // the software renderer a quarter of drawing each as four feathered triangles, and puts as
-    // much ink on the screen.
+    // Thousands of edges in each view: one call of smoothed two-pixel lines over the screen points
+    // looks as the feathered quads did and costs the software renderer far less than four
+    // triangles an edge.
     const std::span<const std::uint16_t> corners = owner->edges.lineCorners();
     if (corners.empty()) {
         return;
@@ -397,9 +397,12 @@ void G3DModelViewWidget::drawEdges() {
     glVertexPointer(2, GL_FLOAT, sizeof(Point2), screenPoints.data());
     glColor4ub(static_cast<GLubyte>(kEdgeColour.red), static_cast<GLubyte>(kEdgeColour.green),
                static_cast<GLubyte>(kEdgeColour.blue), kEdgeColour.alpha());
-    glLineWidth(1.0f);
+    glEnable(GL_LINE_SMOOTH);
+    glLineWidth(2.0f * kLineHalfWidth);
     glDrawElements(GL_LINES, static_cast<GLsizei>(corners.size()), GL_UNSIGNED_SHORT,
                    corners.data());
+    glLineWidth(1.0f);
+    glDisable(GL_LINE_SMOOTH);
     glColor4ub(255, 255, 255, 255);
     glEnable(GL_TEXTURE_2D);
 }
