@@ -26,6 +26,10 @@ constexpr float kFlatDepthRange = 10.0f;
 
 // The mesh shows the drawing through it in the flat views; the perspective view is opaque.
 constexpr int kFlatMeshAlpha = 200;
+// The side view sees the mirrored half exactly behind the stored one: it draws the stored half
+// once in the alpha that two layers of kFlatMeshAlpha add up to, the same picture for half the
+// triangles.
+constexpr int kSideMeshAlpha = 255 - ((255 - kFlatMeshAlpha) * (255 - kFlatMeshAlpha) + 127) / 255;
 constexpr float kFlatCardFade = 0.6f;
 constexpr int kPreviewAlpha = 200; // the triangle being built
 
@@ -309,8 +313,10 @@ void G3DModelViewWidget::drawModel() {
         glDisable(GL_FOG);
         setModelViewMatrix(projection.modelView);
         setProjectionMatrix(projection.projection);
-        view.drawModel(1.0f, kFlatMeshAlpha, highlight, editor.deleteTriangle, editor.deleteGroup,
-                       kFlatCardFade, true, false, true, true, true);
+        const bool side = kind == OutlineViewKind::side;
+        view.drawModel(1.0f, side ? kSideMeshAlpha : kFlatMeshAlpha, highlight,
+                       editor.deleteTriangle, editor.deleteGroup, kFlatCardFade, true, false, true,
+                       true, true, side ? MeshHalves::storedOnly : MeshHalves::both);
     } else {
         view.setCamera();
         view.setProjection(left, top, right, bottom);
