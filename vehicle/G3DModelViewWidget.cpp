@@ -42,6 +42,10 @@ constexpr int kCentreOffset = 2;
 
 constexpr Colour kEdgeColour{0, 0, 0, 160};
 constexpr float kLineHalfWidth = 1.0f;
+// A point's marker is an opaque disc of radius 3 around the point, give or take the unit it is
+// rounded to: an edge between two markers no longer than this lies wholly under them, line
+// width and all, and is not drawn.
+constexpr float kHiddenEdgeLength = 2.0f;
 constexpr Colour kStripLineColour{250, 50, 0, 150};
 constexpr Colour kCrosshairColour{0, 0, 0, 240};
 constexpr Colour kBehindShade{0, 0, 0, 245}; // the half of space with z < 0
@@ -75,6 +79,7 @@ G3DModelViewWidget::G3DModelViewWidget(G3DModelOrthographicWidget& owner_, Outli
     : owner(&owner_), kind(kind_), viewDirection(viewDirection_), up(up_),
       handleRight(handleRight_), handleTop(handleTop_),
       screenPoints(static_cast<std::size_t>(G3DModelProject::kMaxVertices)),
+      repeatedIcon(static_cast<std::size_t>(G3DModelProject::kMaxVertices)),
       pointIcon(findIcon(kAtlas, "pointIcon")), handIcon(findIcon(kAtlas, "hand")),
       pointOutline(findIcon(kAtlas, "pointOutline")), pointCentre(findIcon(kAtlas, "pointCentre")),
       pointCircleHighlight(findIcon(kAtlas, "pointCircleHighlight")) {}
@@ -85,6 +90,7 @@ G3DModelProject& G3DModelViewWidget::model() const {
 
 void G3DModelViewWidget::layout(int l, int t, int r, int b) {
     GWidget::layout(l, t, r, b);
+    markerSpots.cover({l, t, r, b});
     const int x = handleRight ? r - kHandleWidth : l;
     const int y = handleTop ? t : b - kHandleHeight;
     handleRect = flat() ? ViewportRect{x, y, x + kHandleWidth, y + kHandleHeight} : ViewportRect{};
@@ -380,8 +386,11 @@ void G3DModelViewWidget::drawOverlay() {
 void G3DModelViewWidget::drawEdges() {
     // Thousands of edges in each view: one call of smoothed two-pixel lines over the screen points
     // looks as the feathered quads did and costs the software renderer far less than four
-    // triangles an edge.
-    const std::span<const std::uint16_t> corners = owner->edges.lineCorners();
+    // triangles an edge. Without the markers' pictures nothing hides the shortest edges.
+    const std::span<const Point2> points(screenPoints.data(),
+                                         static_cast<std::size_t>(model().vertexCount));
+    const std::span<const std::uint16_t> corners =
+        owner->edges.linesLongerThan(points, pointIcon != nullptr ? kHiddenEdgeLength : 0.0f);
     if (corners.empty()) {
         return;
     }
@@ -420,11 +429,31 @@ void G3DModelViewWidget::ringMarker(Point2 at, Colour outline, Colour centre) {
     drawIcon(pointCentre, x - kCentreOffset, y - kCentreOffset, centre);
 }
 
+bool G3DModelViewWidget::ringed(std::uint8_t flags) const {
+    return owner->tool == OutlineTool::arrow && (flags & G3DModelProject::kSelected) != 0;
+}
+
+bool G3DModelViewWidget::showsPointIcon(int vertex) const {
+    const std::uint8_t flags = model().vertexFlags[static_cast<std::size_t>(vertex)];
+    return flat() && (flags & G3DModelProject::kInUse) != 0 && !owner->strip.contains(vertex) &&
+           !ringed(flags);
+}
+
+void G3DModelViewWidget::findRepeatedIcons() {
+    markerSpots.clear();
+    for (int i = model().vertexCount - 1; i >= 0; --i) {
+        const Point2 at = screenPoints[static_cast<std::size_t>(i)];
+        repeatedIcon[static_cast<std::size_t>(i)] =
+            showsPointIcon(i) && !markerSpots.mark(toInt(at.x), toInt(at.y));
+    }
+}
+
 void G3DModelViewWidget::drawPointMarkers() {
     G3DModelOrthographicWidget& editor = *owner;
     const G3DModelProject& m = model();
     const OutlineTool tool = editor.tool;
     editor.selectedMarkCount = 0;
+    findRepeatedIcons();
     for (int i = 0; i < m.vertexCount; ++i) {
         const std::uint8_t flags = m.vertexFlags[static_cast<std::size_t>(i)];
         if ((flags & G3DModelProject::kInUse) == 0) {
@@ -447,7 +476,7 @@ void G3DModelViewWidget::drawPointMarkers() {
         }
         const int x = toInt(at.x);
         const int y = toInt(at.y);
-        if (flat()) {
+        if (showsPointIcon(i) && !repeatedIcon[static_cast<std::size_t>(i)]) {
             drawIcon(pointIcon, x - kIconOffset, y - kIconOffset, kOpaqueWhite);
         }
         const bool highlighted = (flags & G3DModelProject::kHighlighted) != 0;
@@ -462,12 +491,21 @@ void G3DModelViewWidget::drawPointMarkers() {
         if (circle != nullptr) {
             drawIcon(pointCircleHighlight, x - kHighlightOffset, y - kHighlightOffset, *circle);
         }
-        if (tool == OutlineTool::arrow && (flags & G3DModelProject::kSelected) != 0) {
+        if (ringed(flags)) {
             editor.selectedMarks[static_cast<std::size_t>(editor.selectedMarkCount++)] = at;
         }
     }
-    // Selected points lie on top of all others.
-    for (int i = 0; i < editor.selectedMarkCount; ++i) {
+    // Selected points lie on top of all others. A ring that a later one covers at its spot is
+    // left out: the rings kept are moved to the end of the list, in their order.
+    markerSpots.clear();
+    int first = editor.selectedMarkCount;
+    for (int i = editor.selectedMarkCount - 1; i >= 0; --i) {
+        const Point2 at = editor.selectedMarks[static_cast<std::size_t>(i)];
+        if (markerSpots.mark(toInt(at.x), toInt(at.y))) {
+            editor.selectedMarks[static_cast<std::size_t>(--first)] = at;
+        }
+    }
+    for (int i = first; i < editor.selectedMarkCount; ++i) {
         if (!quadBatch().hasRoom(8, 4)) {
             flushBatch();
         }
