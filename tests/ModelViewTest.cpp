@@ -205,6 +205,22 @@ TEST_F(ModelViewTest, DrawModelMirrorsTheMeshAndFadesTheCard) {
     for (int vertex = 0; vertex < batch.vertexCount; ++vertex) {
         EXPECT_EQ(std::fabs(zOf(vertex)), 0.0f);
     }
+    // The stored half alone: each triangle once, as stored, the highlighted one still red.
+    batch.empty();
+    model->view.drawModel(1.0f, 243, true, 1, 0, 1.0f, true, false, true, true, true,
+                          MeshHalves::storedOnly);
+    ASSERT_EQ(batch.triangleCount, 3);
+    for (int t = 0; t < 3; ++t) {
+        for (int corner = 0; corner < 3; ++corner) {
+            const int vertex = batch.indices[t * 3 + corner];
+            const Vec3& v =
+                model->vertices[group.indices[static_cast<std::size_t>(t * 3 + corner)]];
+            EXPECT_EQ(xOf(vertex), v.x);
+            EXPECT_EQ(zOf(vertex), v.z);
+            EXPECT_EQ(alphaOf(vertex), 243);
+            EXPECT_EQ(greenOf(vertex), t == 1 ? 0 : 255);
+        }
+    }
     batch.empty();
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -106,6 +108,14 @@ int changedPixels(const DecodedPicture& a, const DecodedPicture& b, const Viewpo
     return changed;
 }
 
+// The screenshot's pixel at a place written as "x y", `down` units lower.
+ScreenshotPixel pixelAt(const DecodedPicture& shot, const char* place, int down = 0) {
+    int x = 0;
+    int y = 0;
+    EXPECT_EQ(std::sscanf(place, "%d %d", &x, &y), 2) << place;
+    return logicalPixel(shot, x, y + down);
+}
+
 std::unique_ptr<G3DModelProject> savedModel(const fs::path& folder) {
     auto model = std::make_unique<G3DModelProject>();
     EXPECT_TRUE(
@@ -180,6 +190,25 @@ TEST(VehicleEditorEndToEnd, ADrawingBecomesAModelThatTheTileShows) {
     const DecodedPicture model = loadScreenshot(modelShot);
     ASSERT_EQ(model.width, 1920);
     EXPECT_GT(changedPixels(card, model, kModelView), 5000);
+
+    // The outline page marks each point over the model: the white middle of the plain icon on
+    // P0 and P1, the strip's red and green rings on P2 and P3. The edge P2-P1 crosses the
+    // column below its middle darker than the model around it.
+    const DecodedPicture outline = loadScreenshot(shots / "outline-page.png");
+    for (const char* plain : {kP0, kP1}) {
+        const ScreenshotPixel p = pixelAt(outline, plain);
+        EXPECT_GT(std::min({p.r, p.g, p.b}), 230) << plain;
+    }
+    const ScreenshotPixel first = pixelAt(outline, kP2);
+    EXPECT_TRUE(first.r > 200 && first.g < 80) << first.r << " " << first.g;
+    const ScreenshotPixel second = pixelAt(outline, kP3);
+    EXPECT_TRUE(second.g > 200 && second.r < 80) << second.r << " " << second.g;
+    constexpr const char* kAboveEdge = "715 366"; // P2-P1 passes x 715 at y 372
+    int darkest = 255;
+    for (int down = 0; down <= 12; ++down) {
+        darkest = std::min(darkest, pixelAt(outline, kAboveEdge, down).g);
+    }
+    EXPECT_LT(darkest, pixelAt(outline, kAboveEdge).g - 40);
 
     // Opened again from its tile: P3 pushed back from above, then the first triangle deleted.
     const fs::path homeShot = shots / "home-with-the-model.png";

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -25,6 +26,10 @@ constexpr float kFlatDepthRange = 10.0f;
 
 // The mesh shows the drawing through it in the flat views; the perspective view is opaque.
 constexpr int kFlatMeshAlpha = 200;
+// The side view sees the mirrored half exactly behind the stored one: it draws the stored half
+// once in the alpha that two layers of kFlatMeshAlpha add up to, the same picture for half the
+// triangles.
+constexpr int kSideMeshAlpha = 255 - ((255 - kFlatMeshAlpha) * (255 - kFlatMeshAlpha) + 127) / 255;
 constexpr float kFlatCardFade = 0.6f;
 constexpr int kPreviewAlpha = 200; // the triangle being built
 
@@ -37,6 +42,10 @@ constexpr int kCentreOffset = 2;
 
 constexpr Colour kEdgeColour{0, 0, 0, 160};
 constexpr float kLineHalfWidth = 1.0f;
+// A point's marker is an opaque disc of radius 3 around the point, give or take the unit it is
+// rounded to: an edge between two markers no longer than this lies wholly under them, line
+// width and all, and is not drawn.
+constexpr float kHiddenEdgeLength = 2.0f;
 constexpr Colour kStripLineColour{250, 50, 0, 150};
 constexpr Colour kCrosshairColour{0, 0, 0, 240};
 constexpr Colour kBehindShade{0, 0, 0, 245}; // the half of space with z < 0
@@ -70,6 +79,7 @@ G3DModelViewWidget::G3DModelViewWidget(G3DModelOrthographicWidget& owner_, Outli
     : owner(&owner_), kind(kind_), viewDirection(viewDirection_), up(up_),
       handleRight(handleRight_), handleTop(handleTop_),
       screenPoints(static_cast<std::size_t>(G3DModelProject::kMaxVertices)),
+      repeatedIcon(static_cast<std::size_t>(G3DModelProject::kMaxVertices)),
       pointIcon(findIcon(kAtlas, "pointIcon")), handIcon(findIcon(kAtlas, "hand")),
       pointOutline(findIcon(kAtlas, "pointOutline")), pointCentre(findIcon(kAtlas, "pointCentre")),
       pointCircleHighlight(findIcon(kAtlas, "pointCircleHighlight")) {}
@@ -80,6 +90,7 @@ G3DModelProject& G3DModelViewWidget::model() const {
 
 void G3DModelViewWidget::layout(int l, int t, int r, int b) {
     GWidget::layout(l, t, r, b);
+    markerSpots.cover({l, t, r, b});
     const int x = handleRight ? r - kHandleWidth : l;
     const int y = handleTop ? t : b - kHandleHeight;
     handleRect = flat() ? ViewportRect{x, y, x + kHandleWidth, y + kHandleHeight} : ViewportRect{};
@@ -308,8 +319,10 @@ void G3DModelViewWidget::drawModel() {
         glDisable(GL_FOG);
         setModelViewMatrix(projection.modelView);
         setProjectionMatrix(projection.projection);
-        view.drawModel(1.0f, kFlatMeshAlpha, highlight, editor.deleteTriangle, editor.deleteGroup,
-                       kFlatCardFade, true, false, true, true, true);
+        const bool side = kind == OutlineViewKind::side;
+        view.drawModel(1.0f, side ? kSideMeshAlpha : kFlatMeshAlpha, highlight,
+                       editor.deleteTriangle, editor.deleteGroup, kFlatCardFade, true, false, true,
+                       true, true, side ? MeshHalves::storedOnly : MeshHalves::both);
     } else {
         view.setCamera();
         view.setProjection(left, top, right, bottom);
@@ -371,12 +384,42 @@ void G3DModelViewWidget::drawOverlay() {
 }
 
 void G3DModelViewWidget::drawEdges() {
-    const MeshEdges& edges = owner->edges;
-    for (int i = 0; i < edges.count(); ++i) {
-        const MeshEdges::Edge edge = edges.at(i);
-        addLine(kEdgeColour, screenPoints[static_cast<std::size_t>(edge.a)],
-                screenPoints[static_cast<std::size_t>(edge.b)]);
+    // Thousands of edges in each view: one call of smoothed two-pixel lines over the screen points
+    // looks as the feathered quads did and costs the software renderer far less than four
+    // triangles an edge. Without the markers' pictures nothing hides the shortest edges.
+    const std::span<const Point2> points(screenPoints.data(),
+                                         static_cast<std::size_t>(model().vertexCount));
+    const std::span<const std::uint16_t> corners =
+        owner->edges.linesLongerThan(points, pointIcon != nullptr ? kHiddenEdgeLength : 0.0f);
+    if (corners.empty()) {
+        return;
     }
+    flushBatch();
+    const ViewportRect& v = quadBatch().viewport;
+    const Matrix4 screen =
+        ortho(static_cast<float>(v.left), static_cast<float>(v.right), static_cast<float>(v.bottom),
+              static_cast<float>(v.top), -1.0f, 1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(screen.data());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof(Point2), screenPoints.data());
+    glColor4ub(static_cast<GLubyte>(kEdgeColour.red), static_cast<GLubyte>(kEdgeColour.green),
+               static_cast<GLubyte>(kEdgeColour.blue), kEdgeColour.alpha());
+    glEnable(GL_LINE_SMOOTH);
+    glLineWidth(2.0f * kLineHalfWidth);
+    glDrawElements(GL_LINES, static_cast<GLsizei>(corners.size()), GL_UNSIGNED_SHORT,
+                   corners.data());
+    glLineWidth(1.0f);
+    glDisable(GL_LINE_SMOOTH);
+    glColor4ub(255, 255, 255, 255);
+    glEnable(GL_TEXTURE_2D);
 }
 
 void G3DModelViewWidget::ringMarker(Point2 at, Colour outline, Colour centre) {
@@ -386,11 +429,31 @@ void G3DModelViewWidget::ringMarker(Point2 at, Colour outline, Colour centre) {
     drawIcon(pointCentre, x - kCentreOffset, y - kCentreOffset, centre);
 }
 
+bool G3DModelViewWidget::ringed(std::uint8_t flags) const {
+    return owner->tool == OutlineTool::arrow && (flags & G3DModelProject::kSelected) != 0;
+}
+
+bool G3DModelViewWidget::showsPointIcon(int vertex) const {
+    const std::uint8_t flags = model().vertexFlags[static_cast<std::size_t>(vertex)];
+    return flat() && (flags & G3DModelProject::kInUse) != 0 && !owner->strip.contains(vertex) &&
+           !ringed(flags);
+}
+
+void G3DModelViewWidget::findRepeatedIcons() {
+    markerSpots.clear();
+    for (int i = model().vertexCount - 1; i >= 0; --i) {
+        const Point2 at = screenPoints[static_cast<std::size_t>(i)];
+        repeatedIcon[static_cast<std::size_t>(i)] =
+            showsPointIcon(i) && !markerSpots.mark(toInt(at.x), toInt(at.y));
+    }
+}
+
 void G3DModelViewWidget::drawPointMarkers() {
     G3DModelOrthographicWidget& editor = *owner;
     const G3DModelProject& m = model();
     const OutlineTool tool = editor.tool;
     editor.selectedMarkCount = 0;
+    findRepeatedIcons();
     for (int i = 0; i < m.vertexCount; ++i) {
         const std::uint8_t flags = m.vertexFlags[static_cast<std::size_t>(i)];
         if ((flags & G3DModelProject::kInUse) == 0) {
@@ -413,7 +476,7 @@ void G3DModelViewWidget::drawPointMarkers() {
         }
         const int x = toInt(at.x);
         const int y = toInt(at.y);
-        if (flat()) {
+        if (showsPointIcon(i) && !repeatedIcon[static_cast<std::size_t>(i)]) {
             drawIcon(pointIcon, x - kIconOffset, y - kIconOffset, kOpaqueWhite);
         }
         const bool highlighted = (flags & G3DModelProject::kHighlighted) != 0;
@@ -428,12 +491,21 @@ void G3DModelViewWidget::drawPointMarkers() {
         if (circle != nullptr) {
             drawIcon(pointCircleHighlight, x - kHighlightOffset, y - kHighlightOffset, *circle);
         }
-        if (tool == OutlineTool::arrow && (flags & G3DModelProject::kSelected) != 0) {
+        if (ringed(flags)) {
             editor.selectedMarks[static_cast<std::size_t>(editor.selectedMarkCount++)] = at;
         }
     }
-    // Selected points lie on top of all others.
-    for (int i = 0; i < editor.selectedMarkCount; ++i) {
+    // Selected points lie on top of all others. A ring that a later one covers at its spot is
+    // left out: the rings kept are moved to the end of the list, in their order.
+    markerSpots.clear();
+    int first = editor.selectedMarkCount;
+    for (int i = editor.selectedMarkCount - 1; i >= 0; --i) {
+        const Point2 at = editor.selectedMarks[static_cast<std::size_t>(i)];
+        if (markerSpots.mark(toInt(at.x), toInt(at.y))) {
+            editor.selectedMarks[static_cast<std::size_t>(--first)] = at;
+        }
+    }
+    for (int i = first; i < editor.selectedMarkCount; ++i) {
         if (!quadBatch().hasRoom(8, 4)) {
             flushBatch();
         }

@@ -13,14 +13,18 @@
 //   - A point is under the pointer when its screen position lies within 4 units of it in both
 //     directions.
 //   - Questions change nothing; the editor keeps what they find.
+//   - What the renderer would draw for nothing is left out: a marker that the same marker drawn
+//     later at its spot covers, a point's icon under its selection ring, and an edge short
+//     enough to lie wholly under the markers of its two ends.
 //
-// Built once with the editor and kept; the screen-position scratch holds a point for every
-// vertex a model may have, allocated once.
+// Built once with the editor and kept; the screen-position scratch and the repeated-icon flags
+// hold an entry for every vertex a model may have, allocated once.
 
 #include "gfx/Vec3.h"
 #include "ui/GWidget.h"
 #include "ui/PointerCapture.h"
 #include "ui/QuadBatch.h"
+#include "vehicle/MarkerSpots.h"
 #include "vehicle/ViewProjection.h"
 
 #include <vector>
@@ -103,6 +107,8 @@ public:
     Vec3 panStart;                    // the pan then
     ViewProjection projection;        // the camera of the last drawing or question
     std::vector<Point2> screenPoints; // of every vertex, refilled for each question and drawing
+    MarkerSpots markerSpots;          // where this frame's markers are, so that each is drawn once
+    std::vector<bool> repeatedIcon;   // of every vertex: a later point's icon covers its own
     const GIcon* pointIcon;
     const GIcon* handIcon;
     const GIcon* pointOutline;
@@ -120,6 +126,14 @@ private:
     void drawOverlay();
     void drawEdges();
     void drawPointMarkers();
+    // A selected point's ring (with the arrow) covers its icon.
+    bool ringed(std::uint8_t flags) const;
+    // Whether the point shows the plain point icon: in a flat view, in use, and neither one of
+    // the strip's points nor ringed.
+    bool showsPointIcon(int vertex) const;
+    // Marks the icons that a later point's icon at the same spot covers: the marker drawn last
+    // at a spot is the one kept, so that markers still lie over each other as they come.
+    void findRepeatedIcons();
     void drawCrosshairs();
     void drawStripLines();
     void drawBehindShade();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 MeshEdges::MeshEdges(int maxTriangles)
-    : keys(static_cast<std::size_t>(std::max(maxTriangles, 0)) * 3) {}
+    : keys(static_cast<std::size_t>(std::max(maxTriangles, 0)) * 3), corners(keys.size() * 2) {}
 
 void MeshEdges::collect(std::span<const std::uint16_t> indices, int triangleCount) {
     const std::size_t triangles = std::min({static_cast<std::size_t>(std::max(triangleCount, 0)),
@@ -22,6 +22,27 @@ void MeshEdges::collect(std::span<const std::uint16_t> indices, int triangleCoun
     std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n));
     edgeCount = static_cast<int>(
         std::unique(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n)) - keys.begin());
+}
+
+std::span<const std::uint16_t> MeshEdges::linesLongerThan(std::span<const Point2> points,
+                                                          float minLength) {
+    const float minSquared = minLength * minLength;
+    std::size_t n = 0;
+    for (int i = 0; i < edgeCount; ++i) {
+        const Edge edge = at(i);
+        if (static_cast<std::size_t>(edge.b) >= points.size()) {
+            continue;
+        }
+        const Point2 p = points[static_cast<std::size_t>(edge.a)];
+        const Point2 q = points[static_cast<std::size_t>(edge.b)];
+        const float dx = q.x - p.x;
+        const float dy = q.y - p.y;
+        if (dx * dx + dy * dy > minSquared) {
+            corners[n++] = static_cast<std::uint16_t>(edge.a);
+            corners[n++] = static_cast<std::uint16_t>(edge.b);
+        }
+    }
+    return {corners.data(), n};
 }
 
 MeshEdges::Edge MeshEdges::at(int i) const {

@@ -40,13 +40,15 @@ void useTexture(GLTexture* texture) {
     bindTexture(texture);
 }
 
-// How the mesh is drawn: z scale, its colour, and which triangle stands out in red.
+// How the mesh is drawn: z scale, its colour, which triangle stands out in red, and whether the
+// mirrored half is drawn.
 struct MeshStyle {
     float zScale = 1.0f;
     VertexColour colour;
     VertexColour highlight;
     int highlightGroup = -1; // none
     int highlightTriangle = -1;
+    bool mirrored = true;
 
     bool highlighted(int group, int triangle) const {
         return group == highlightGroup && triangle == highlightTriangle;
@@ -67,10 +69,14 @@ void triangleCorners(const G3DModelProject& model, const TriangleGroup& group, i
     }
 }
 
-// A triangle and its mirror image in z, with corners of their own.
-void addMirroredPair(float points[3][3], const float uvs[3][2], VertexColour colour) {
+// A triangle and, when `mirrored`, its mirror image in z, with corners of their own.
+void addMirroredPair(float points[3][3], const float uvs[3][2], VertexColour colour,
+                     bool mirrored) {
     addModelTriangle(points[0], points[1], points[2], uvs[0], uvs[1], uvs[2], colour, colour,
                      colour);
+    if (!mirrored) {
+        return;
+    }
     for (int k = 0; k < 3; ++k) {
         points[k][2] = -points[k][2];
     }
@@ -79,7 +85,7 @@ void addMirroredPair(float points[3][3], const float uvs[3][2], VertexColour col
 }
 
 // The mesh with its vertices shared by the triangles that use them: each stored vertex goes into
-// the batch once for each half. The caller has checked that it all fits.
+// the batch once for each half drawn. The caller has checked that it all fits.
 void addSharedMesh(const G3DModelProject& model, const CornerMapping& mapping,
                    const MeshStyle& style) {
     QuadBatch& batch = quadBatch();
@@ -92,9 +98,11 @@ void addSharedMesh(const G3DModelProject& model, const CornerMapping& mapping,
         mapping.map(v.x, v.y, uv);
         const float z = v.z * style.zScale;
         batch.putVertex(front + i, v.x, v.y, z, uv[0], uv[1], style.colour);
-        batch.putVertex(back + i, v.x, v.y, -z, uv[0], uv[1], style.colour);
+        if (style.mirrored) {
+            batch.putVertex(back + i, v.x, v.y, -z, uv[0], uv[1], style.colour);
+        }
     }
-    batch.vertexCount += 2 * count;
+    batch.vertexCount += style.mirrored ? 2 * count : count;
     for (int g = 0; g < static_cast<int>(model.triangleGroups.size()); ++g) {
         const TriangleGroup& group = *model.triangleGroups[static_cast<std::size_t>(g)];
         for (int t = 0; t < group.triangleCount; ++t) {
@@ -102,12 +110,14 @@ void addSharedMesh(const G3DModelProject& model, const CornerMapping& mapping,
                 float points[3][3];
                 float uvs[3][2];
                 triangleCorners(model, group, t, mapping, style.zScale, points, uvs);
-                addMirroredPair(points, uvs, style.highlight);
+                addMirroredPair(points, uvs, style.highlight, style.mirrored);
                 continue;
             }
             const std::uint16_t* corner = &group.indices[static_cast<std::size_t>(t) * 3];
             batch.putTriangle(front + corner[0], front + corner[1], front + corner[2]);
-            batch.putTriangle(back + corner[0], back + corner[1], back + corner[2]);
+            if (style.mirrored) {
+                batch.putTriangle(back + corner[0], back + corner[1], back + corner[2]);
+            }
         }
     }
 }
@@ -122,7 +132,8 @@ void addMeshTriangles(const G3DModelProject& model, const CornerMapping& mapping
             float points[3][3];
             float uvs[3][2];
             triangleCorners(model, group, t, mapping, style.zScale, points, uvs);
-            addMirroredPair(points, uvs, style.highlighted(g, t) ? style.highlight : style.colour);
+            addMirroredPair(points, uvs, style.highlighted(g, t) ? style.highlight : style.colour,
+                            style.mirrored);
         }
     }
 }
@@ -191,7 +202,7 @@ float ModelView::boundingRadius() const {
 
 void ModelView::drawModel(float zScale, int alpha, bool highlightOn, int highlightTriangle,
                           int highlightGroup, float fade, bool keepFog, bool setUpFog,
-                          bool drawMesh, bool drawCard, bool cardUsesCorners) {
+                          bool drawMesh, bool drawCard, bool cardUsesCorners, MeshHalves halves) {
     if (setUpFog) {
         setupFog();
         glEnable(GL_FOG);
@@ -253,7 +264,8 @@ void ModelView::drawModel(float zScale, int alpha, bool highlightOn, int highlig
                               {255, 255, 255, meshAlpha},
                               {255, 0, 0, meshAlpha},
                               highlightOn ? highlightGroup : -1,
-                              highlightTriangle};
+                              highlightTriangle,
+                              halves == MeshHalves::both};
         // Each stored vertex once per half, and the highlighted triangle's own red corners.
         const int meshTriangles = batchTriangles() - kCardTriangles;
         if (quadBatch().hasRoom(2 * model->vertexCount + 6, meshTriangles)) {

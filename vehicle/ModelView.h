@@ -70,6 +70,10 @@ struct ModelTransition {
     Vec3 eye;                      // current camera position
 };
 
+// Which halves of the mesh drawModel draws. A view along z sees the mirrored half exactly behind
+// the stored one, so it may draw the stored half alone in the alpha of the two.
+enum class MeshHalves { both, storedOnly };
+
 // Start and end of a fog range in eye distance.
 struct FogRange {
     float start = 0.0f;
@@ -88,13 +92,14 @@ public:
 
     explicit ModelView(G3DModelProject* owner) : model(owner) {}
 
-    // Fills the batch with the model: the mesh mirrored (z multiplied by zScale) in `alpha`,
+    // Fills the batch with the model: the mesh (z multiplied by zScale; the halves asked for) in
+    // `alpha`,
     // the highlighted triangle (group, index) in red when highlightOn, and the flat card while
     // fade is below 511/512, at alpha 255 x (1 - fade). With setUpFog, setupFog runs first and
     // fog is switched on; with keepFog clear the model is flushed and fog switched off.
     void drawModel(float zScale, int alpha, bool highlightOn, int highlightTriangle,
                    int highlightGroup, float fade, bool keepFog, bool setUpFog, bool drawMesh,
-                   bool drawCard, bool cardUsesCorners);
+                   bool drawCard, bool cardUsesCorners, MeshHalves halves = MeshHalves::both);
     // Triangles drawModel adds with mesh and card: the caller that draws the batch once per tile
     // copy checks that they fit.
     int batchTriangles() const;
