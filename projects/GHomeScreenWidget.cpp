@@ -1,5 +1,6 @@
 #include "projects/GHomeScreenWidget.h"
 
+#include "gfx/TriangleAllowance.h"
 #include "projects/ScreenHost.h"
 #include "ui/ImageAtlas.h"
 
@@ -103,7 +104,11 @@ void GHomeScreenWidget::draw(float elapsed) {
         newProjectRequest.reset();
         host->createProject(what);
     }
-    GTabbedScreenWidget::draw(elapsed);
+    {
+        // Every live tile of the frame draws from one allowance.
+        const SharedTriangleAllowance tiles;
+        GTabbedScreenWidget::draw(elapsed);
+    }
     // The arrow above the home button while the selector is shown at rest (or a project flies
     // out of its tile or back into it).
     const bool creating =

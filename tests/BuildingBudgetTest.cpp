@@ -1,8 +1,8 @@
 // The drawing budget of a track's buildings: which copies are kept nearest first, what a track
 // costs and whether one more building fits; a view of a track over the budget sends no more than
-// it and says so once; and through the real program, a packed picture whose buildings are a
-// model bomb is refused at import, and a track over the budget already on disk opens and draws
-// frame after frame.
+// it and says so once, and views sharing one allowance send no more than it together; and
+// through the real program, a packed picture whose buildings are a model bomb is refused at
+// import, and a track over the budget already on disk opens and draws frame after frame.
 
 #include "track/BuildingBudget.h"
 #include "gfx/PictureProblem.h"
@@ -148,7 +148,7 @@ TEST(BuildingBudget, ATrackCostsEveryCopyAndAPlacementPastTheBudgetIsRefused) {
     EXPECT_FALSE(fitsBuildingBudget(buildingTriangleCost(*track)));
 }
 
-TEST(BuildingBudget, AViewOfATrackOverTheBudgetSendsOnlyWhatFitsAndSaysSoOnce) {
+TEST(BuildingBudget, AViewSendsOnlyWhatItsBudgetOrTheSharedAllowanceHoldsAndTellsATrackOverItOnce) {
     ensureGLContext();
     useRuntimeAtlases();
     const std::unique_ptr<G3DModelProject> bomb = makeVehicle({200, 40, 40}, false);
@@ -177,6 +177,17 @@ TEST(BuildingBudget, AViewOfATrackOverTheBudgetSendsOnlyWhatFitsAndSaysSoOnce) {
     track->repeatingTile = false;
     track->buildings.resize(3);
     EXPECT_EQ(messagesWhile(kOverBudgetPhrase, draw), 0u);
+    EXPECT_EQ(track->landscape.buildingTrianglesSent, 3 * perCopy);
+    // Views sharing an allowance, as the home screen's tiles do, send no more than it together:
+    // the nearest copies first, then nothing once it is spent, and without a word.
+    {
+        const SharedTriangleAllowance frame(2 * perCopy + 1);
+        EXPECT_EQ(messagesWhile(kOverBudgetPhrase, draw), 0u);
+        EXPECT_EQ(track->landscape.buildingTrianglesSent, 2 * perCopy);
+        draw();
+        EXPECT_EQ(track->landscape.buildingTrianglesSent, 0);
+    }
+    draw();
     EXPECT_EQ(track->landscape.buildingTrianglesSent, 3 * perCopy);
     quadBatch().empty();
     quadBatch().mode = BatchMode::Sharp2D;

@@ -12,11 +12,11 @@
 //     already on disk over it draws only its nearest building copies that fit
 //     (keepNearestWithinBudget) and says so once a run, and a placement that would pass it is
 //     refused (placementFits).
-//   - kBuildingTriangleBudget was chosen from bench/BuildingTrianglesBench with the software
-//     renderer on a two-core machine shared with other work: a frame took about 0.3 s (0.2 s of
-//     CPU) for a million building triangles and 1.2 to 1.4 s for four million, so a million
-//     leaves a school laptop two or three times slower inside a second.
+//   - One view alone may use a whole frame's budget (gfx/TriangleAllowance explains the
+//     figure); views that share a frame's allowance, as the home screen's tiles do, draw the
+//     nearest copies of what is left of it.
 
+#include "gfx/TriangleAllowance.h"
 #include "track/Building.h"
 
 #include <cstdint>
@@ -29,7 +29,7 @@ class G3DModelProject;
 class GMapProject;
 struct VehicleBody;
 
-inline constexpr std::int64_t kBuildingTriangleBudget = 1'000'000;
+inline constexpr std::int64_t kBuildingTriangleBudget = kFrameTriangleBudget;
 
 // One drawn copy of a building: which building, on which tile copy, how far from the eye and
 // what it sends.

@@ -465,13 +465,15 @@ bool LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight
         }
     }
     const bool overBudget = !fitsBuildingBudget(buildingTriangleCost(t));
-    if (overBudget) {
-        keepNearestWithinBudget(copies);
+    const std::int64_t allowance = triangleAllowance(kBuildingTriangleBudget);
+    if (overBudget || allowance < kBuildingTriangleBudget) {
+        keepNearestWithinBudget(copies, allowance);
     }
     buildingTrianglesSent = 0;
     for (const BuildingCopy& copy : copies) {
         buildingTrianglesSent += copy.triangles;
     }
+    spendTriangles(buildingTrianglesSent);
 
     const G3DModelProject* filled = nullptr; // the model whose triangles the batch holds
     int tinted = -1;                         // the building the current colour is set for
