@@ -35,7 +35,7 @@ GSculptProject::GSculptProject() : G3DModelProject(ProjectKind::Sculpt) {
 
 void GSculptProject::createNew(const std::string& folderName) {
     G3DModelProject::createNew(folderName, false);
-    resetModel();
+    flattenRelief();
     cameraMode = ModelCameraMode::orbit;
     silhouetteZoom = 1.0f;
     silhouetteThreshold = 1.0f;
@@ -43,7 +43,7 @@ void GSculptProject::createNew(const std::string& folderName) {
 
 void GSculptProject::openExisting(const std::string& folderName, bool inProjectsFolder) {
     G3DModelProject::openExisting(folderName, inProjectsFolder);
-    resetModel();
+    flattenRelief();
     reliefLost = true;
     lossNoticeGiven = false;
     std::vector<std::uint8_t> bytes;
@@ -61,6 +61,10 @@ void GSculptProject::openExisting(const std::string& folderName, bool inProjects
 
 void GSculptProject::resetModel() {
     G3DModelProject::resetModel();
+    flattenRelief();
+}
+
+void GSculptProject::flattenRelief() {
     heightsWidth = picture.width;
     heightsHeight = picture.height;
     heights.assign(static_cast<std::size_t>(heightsWidth) * static_cast<std::size_t>(heightsHeight),

@@ -83,6 +83,8 @@ public:
     bool reliefLost = false;
 
 private:
+    // A flat grid of one height per texel of the picture as it is now.
+    void flattenRelief();
     // The square of cells a brush at (u, v) of `radius` takes in, limited to the grid.
     CellRect brushCells(float u, float v, float radius) const;
     // Calls visit(cell index, K) for each cell of the brush nearer than the radius.

@@ -65,6 +65,13 @@ int ReliefMesh::totalTriangles() const {
 }
 
 void ReliefMesh::build(GSculptProject& project) {
+    if (project.heightsWidth <= 0 || project.heightsHeight <= 0 ||
+        project.heights.size() != static_cast<std::size_t>(project.heightsWidth) *
+                                      static_cast<std::size_t>(project.heightsHeight)) {
+        std::fill(triangleCounts.begin(), triangleCounts.end(), 0);
+        allChanged = true;
+        return;
+    }
     const int width = project.picture.width;
     const int height = project.picture.height;
     const bool all = allChanged || &project != lastProject || width != lastPictureWidth ||

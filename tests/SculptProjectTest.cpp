@@ -155,6 +155,7 @@ TEST_F(SculptProjectTest, PickingMeetsThePicturesSquareInFrontOfTheRayOnly) {
 
 TEST_F(SculptProjectTest, TheReliefSurvivesARestartAndTheFolderListsAsASculpture) {
     sculpture.applyTool(SculptTool::up, 700.0f, 900.0f, 0.15f);
+    sculpture.distance = 3.25f;
     ASSERT_TRUE(sculpture.saveData());
     sculpture.picture.upload(256, 256, 4, nullptr, false, true, false, false);
     ASSERT_TRUE(sculpture.saveMetaData()); // a new picture after the sculpting
@@ -167,6 +168,7 @@ TEST_F(SculptProjectTest, TheReliefSurvivesARestartAndTheFolderListsAsASculpture
     EXPECT_EQ(loaded.heightsHeight, 32);
     EXPECT_EQ(loaded.heights, sculpture.heights);
     EXPECT_EQ(loaded.picture.width, 256);
+    EXPECT_EQ(loaded.distance, 3.25f) << "the vehicle stream's fields are kept";
 
     fs::create_directories(base.projects() / "2021-03-04_00003_vehicle");
     ProjectLists lists;
