@@ -143,7 +143,8 @@ TEST_F(ReliefMeshTest, ABrushRefillsOnlyTheTilesOverTheCellsItChanged) {
 }
 
 TEST_F(ReliefMeshTest, TilesOfDifferentDetailShareTheirEdgesExactly) {
-    sculpture.picture.upload(64, 64, 4, nullptr, false, true, false, false); // all red 0
+    // All red 0, and as large as the grid, so that the heights vary along every edge.
+    sculpture.picture.upload(2048, 2048, 4, nullptr, false, true, false, false);
     sculpture.resetModel();
     for (std::size_t i = 0; i < sculpture.heights.size(); ++i) {
         sculpture.heights[i] = 0.2f * static_cast<float>((i * 7919) % 13) / 13.0f;
