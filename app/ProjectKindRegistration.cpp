@@ -1,7 +1,9 @@
 #include "app/ProjectKindRegistration.h"
 
+#include "platform/BaseFolder.h"
 #include "projects/GTextureProject.h"
 #include "projects/ProjectKinds.h"
+#include "sculpt/GSculptProject.h"
 #include "track/GMapProject.h"
 #include "vehicle/G3DModelProject.h"
 
@@ -20,13 +22,25 @@ std::unique_ptr<GProject> createdTrack(ProjectLists& lists, const std::string& n
     return track;
 }
 
+// A vehicle folder that keeps a relief is a sculpture.
 std::unique_ptr<GProject> listedVehicle(ProjectLists&, const std::string& name, bool inProjects) {
+    if (GSculptProject::folderHoldsRelief(baseFolder() / (inProjects ? "Projects" : "RecycleBin") /
+                                          name)) {
+        auto sculpture = std::make_unique<GSculptProject>();
+        sculpture->openExisting(name, inProjects);
+        return sculpture;
+    }
     auto vehicle = std::make_unique<G3DModelProject>();
     vehicle->openExisting(name, inProjects);
     return vehicle;
 }
 
 std::unique_ptr<GProject> createdVehicle(ProjectLists&, const std::string& name, NewProject what) {
+    if (what == NewProject::sculpt) {
+        auto sculpture = std::make_unique<GSculptProject>();
+        sculpture->createNew(name);
+        return sculpture;
+    }
     auto vehicle = std::make_unique<G3DModelProject>();
     vehicle->createNew(name, what == NewProject::templateVehicle);
     return vehicle;

@@ -151,6 +151,8 @@ const GIconButtonWidget& GHomeScreenProjectSelectorWidget::buttonFor(NewProject 
         return newModelButton;
     case NewProject::templateVehicle:
         return newTemplateVehicleButton;
+    case NewProject::sculpt:
+        return newSculptButton;
     }
     return newModelButton;
 }

@@ -5,4 +5,5 @@ enum class NewProject {
     raceTrack,       // a track on the default drawing
     vehicle,         // a vehicle with no drawing yet
     templateVehicle, // a vehicle started from a printed bug template
+    sculpt,          // a sculpture over the default drawing, flat
 };

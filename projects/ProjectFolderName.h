@@ -15,6 +15,8 @@ enum class FolderKind {
 };
 
 inline constexpr const char* kVehicleSuffix = "_vehicle";
+// A vehicle folder holding this file is a sculpture: the file keeps its relief.
+inline constexpr const char* kReliefFileName = "relief.heights";
 
 FolderKind folderKind(const std::string& folderName);
 // The identity read at fixed places from the end of the name: the 24 characters before the end

@@ -10,8 +10,8 @@ namespace {
 
 // The files the program writes into project folders; a run cut short may leave temporaries of
 // their writes.
-constexpr std::string_view kProjectFiles[] = {"metaData.mdt", "landscape.png",
-                                              "landscapeThumbnail.png", "thumbnail.png"};
+constexpr std::string_view kProjectFiles[] = {
+    "metaData.mdt", "landscape.png", "landscapeThumbnail.png", "thumbnail.png", kReliefFileName};
 
 } // namespace
 

@@ -29,7 +29,9 @@ bool hasEdge(std::uint16_t p, std::uint16_t q, int a, int b) {
 
 } // namespace
 
-G3DModelProject::G3DModelProject() : GProject(ProjectKind::Vehicle) {
+G3DModelProject::G3DModelProject() : G3DModelProject(ProjectKind::Vehicle) {}
+
+G3DModelProject::G3DModelProject(ProjectKind projectKind) : GProject(projectKind) {
     resetModel();
 }
 

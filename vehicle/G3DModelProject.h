@@ -194,6 +194,10 @@ public:
     bool fromTemplate = false; // started from a printed bug template; stored
     ModelView view{this};      // drawing, camera matrices and the camera transition
 
+protected:
+    // For kinds that are a vehicle with more to them (a sculpture being sculpted).
+    explicit G3DModelProject(ProjectKind projectKind);
+
 private:
     // Takes a checked body and picture record, keeping the project's own identity.
     void adoptStream(VehicleBody& body, TextureRecord& drawing);

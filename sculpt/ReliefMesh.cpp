@@ -1,0 +1,280 @@
+#include "sculpt/ReliefMesh.h"
+
+#include "sculpt/GSculptProject.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kSteps[] = {1, 2, 4, 8, 16};
+
+std::size_t at(int tile, int perTile) {
+    return static_cast<std::size_t>(tile) * static_cast<std::size_t>(perTile);
+}
+
+// The pixel area on the screen of the quad with corners (x, y) in model space, at z = 0; the
+// whole viewport when a corner lies behind the eye, so that such a tile is drawn in full.
+float screenArea(const Matrix4& mvp, float x0, float y0, float x1, float y1, int width,
+                 int height) {
+    const float corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    float sx[4];
+    float sy[4];
+    for (int i = 0; i < 4; ++i) {
+        const float in[4] = {corners[i][0], corners[i][1], 0.0f, 1.0f};
+        float out[4];
+        transformPoint(mvp, in, out);
+        if (out[3] <= 1e-6f) {
+            return static_cast<float>(width) * static_cast<float>(height);
+        }
+        // Held to the viewport, so that a tile off the screen counts for little.
+        sx[i] = std::clamp(out[0] / out[3], -1.0f, 1.0f) * 0.5f * static_cast<float>(width);
+        sy[i] = std::clamp(out[1] / out[3], -1.0f, 1.0f) * 0.5f * static_cast<float>(height);
+    }
+    float twice = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        twice += sx[i] * sy[(i + 1) % 4] - sx[(i + 1) % 4] * sy[i];
+    }
+    return std::abs(twice) * 0.5f;
+}
+
+} // namespace
+
+ReliefMesh::ReliefMesh()
+    : tilePositions(at(kTileCount, kTileVertices * 3)),
+      tileColours(at(kTileCount, kTileVertices * 4)), tileIndices(at(kTileCount, kTileIndices)),
+      tileInside(at(kTileCount, kTileCells * kTileCells)), triangleCounts(kTileCount, 0),
+      steps(kTileCount, 1), madeFor(kTileCount, 0) {}
+
+const float* ReliefMesh::positions(int tile) const {
+    return tilePositions.data() + at(tile, kTileVertices * 3);
+}
+
+const std::uint16_t* ReliefMesh::indices(int tile) const {
+    return tileIndices.data() + at(tile, kTileIndices);
+}
+
+int ReliefMesh::totalTriangles() const {
+    int total = 0;
+    for (std::int32_t count : triangleCounts) {
+        total += count;
+    }
+    return total;
+}
+
+void ReliefMesh::build(GSculptProject& project) {
+    if (project.heightsWidth <= 0 || project.heightsHeight <= 0 ||
+        project.heights.size() != static_cast<std::size_t>(project.heightsWidth) *
+                                      static_cast<std::size_t>(project.heightsHeight)) {
+        std::fill(triangleCounts.begin(), triangleCounts.end(), 0);
+        allChanged = true;
+        return;
+    }
+    const int width = project.picture.width;
+    const int height = project.picture.height;
+    const bool all = allChanged || &project != lastProject || width != lastPictureWidth ||
+                     height != lastPictureHeight || project.heightsWidth != lastHeightsWidth ||
+                     project.heightsHeight != lastHeightsHeight ||
+                     project.silhouetteThreshold != lastThreshold;
+    const CellRect changed = project.takeChangedCells();
+    refilled = 0;
+    if (all) {
+        for (int v = 0; v <= kGridCells; ++v) {
+            columnTexel[static_cast<std::size_t>(v)] = std::clamp(v, 0, width - 1);
+            rowTexel[static_cast<std::size_t>(v)] = std::clamp(height - 1 - v, 0, height - 1);
+            columnCell[static_cast<std::size_t>(v)] =
+                std::min(columnTexel[static_cast<std::size_t>(v)], project.heightsWidth - 1);
+            rowCell[static_cast<std::size_t>(v)] =
+                std::min(rowTexel[static_cast<std::size_t>(v)], project.heightsHeight - 1);
+        }
+        lastProject = &project;
+        lastPictureWidth = width;
+        lastPictureHeight = height;
+        lastHeightsWidth = project.heightsWidth;
+        lastHeightsHeight = project.heightsHeight;
+        lastThreshold = project.silhouetteThreshold;
+        allChanged = false;
+    } else if (changed.empty()) {
+        return;
+    }
+    for (int i = 0; i < kTiles; ++i) {
+        // Columns and rows are monotonic in their cells, so a tile reads the cells between
+        // those of its corners.
+        const int rowA = rowCell[static_cast<std::size_t>(i * kTileCells)];
+        const int rowB = rowCell[static_cast<std::size_t>(i * kTileCells + kTileCells)];
+        if (!all && (std::max(rowA, rowB) < changed.top || std::min(rowA, rowB) > changed.bottom)) {
+            continue;
+        }
+        for (int j = 0; j < kTiles; ++j) {
+            if (!all &&
+                (columnCell[static_cast<std::size_t>(j * kTileCells + kTileCells)] < changed.left ||
+                 columnCell[static_cast<std::size_t>(j * kTileCells)] > changed.right)) {
+                continue;
+            }
+            fillTile(project, j + kTiles * i);
+            ++refilled;
+        }
+    }
+    refreshTriangles();
+}
+
+void ReliefMesh::fillTile(const GSculptProject& project, int tile) {
+    const int i = tile / kTiles;
+    const int j = tile % kTiles;
+    const std::vector<std::uint8_t>& pixels = project.picture.pixels;
+    const std::size_t pictureWidth = static_cast<std::size_t>(project.picture.width);
+    // A picture without its pixel copy shows as blank paper.
+    const bool hasPixels =
+        pixels.size() >= pictureWidth * static_cast<std::size_t>(project.picture.height) * 4;
+    const int threshold = static_cast<int>(project.silhouetteThreshold * 255.0f);
+    float* position = tilePositions.data() + at(tile, kTileVertices * 3);
+    std::uint8_t* colour = tileColours.data() + at(tile, kTileVertices * 4);
+    std::uint8_t* inside = tileInside.data() + at(tile, kTileCells * kTileCells);
+    for (int k = 0; k < kTileSide; ++k) {
+        const auto row = static_cast<std::size_t>(i * kTileCells + k);
+        for (int l = 0; l < kTileSide; ++l) {
+            const auto column = static_cast<std::size_t>(j * kTileCells + l);
+            *position++ = static_cast<float>(column) / static_cast<float>(kGridCells);
+            *position++ = static_cast<float>(row) / static_cast<float>(kGridCells);
+            *position++ = project.heights[static_cast<std::size_t>(columnCell[column]) +
+                                          static_cast<std::size_t>(project.heightsWidth) *
+                                              static_cast<std::size_t>(rowCell[row])];
+            const std::size_t texel = (static_cast<std::size_t>(columnTexel[column]) +
+                                       pictureWidth * static_cast<std::size_t>(rowTexel[row])) *
+                                      4;
+            for (int c = 0; c < 3; ++c) {
+                *colour++ = hasPixels ? pixels[texel + static_cast<std::size_t>(c)] : 255;
+            }
+            *colour++ = 255;
+            if (k < kTileCells && l < kTileCells) {
+                inside[k * kTileCells + l] = hasPixels && pixels[texel] < threshold;
+            }
+        }
+    }
+    madeFor[static_cast<std::size_t>(tile)] = 0; // its triangles must be made again
+}
+
+int ReliefMesh::edgeStep(int column, int row, int dx, int dy) const {
+    const int own = steps[static_cast<std::size_t>(column + kTiles * row)];
+    const int c = column + dx;
+    const int r = row + dy;
+    if (c < 0 || c >= kTiles || r < 0 || r >= kTiles) {
+        return own;
+    }
+    return std::max(own, static_cast<int>(steps[static_cast<std::size_t>(c + kTiles * r)]));
+}
+
+void ReliefMesh::makeTriangles(int tile) {
+    const int i = tile / kTiles;
+    const int j = tile % kTiles;
+    const int s = steps[static_cast<std::size_t>(tile)];
+    const int bottom = edgeStep(j, i, 0, -1);
+    const int top = edgeStep(j, i, 0, 1);
+    const int left = edgeStep(j, i, -1, 0);
+    const int right = edgeStep(j, i, 1, 0);
+    // A vertex on an edge shared with a coarser tile folds down onto that tile's step.
+    const auto vertex = [&](int l, int k) {
+        if (k == 0) {
+            l -= l % bottom;
+        } else if (k == kTileCells) {
+            l -= l % top;
+        }
+        if (l == 0) {
+            k -= k % left;
+        } else if (l == kTileCells) {
+            k -= k % right;
+        }
+        return static_cast<std::uint16_t>(l + kTileSide * k);
+    };
+    const std::uint8_t* inside = tileInside.data() + at(tile, kTileCells * kTileCells);
+    std::uint16_t* out = tileIndices.data() + at(tile, kTileIndices);
+    int count = 0;
+    for (int k = 0; k < kTileCells; k += s) {
+        for (int l = 0; l < kTileCells; l += s) {
+            if (!inside[k * kTileCells + l]) {
+                continue;
+            }
+            const std::uint16_t corners[6] = {vertex(l, k),     vertex(l + s, k),
+                                              vertex(l, k + s), vertex(l, k + s),
+                                              vertex(l + s, k), vertex(l + s, k + s)};
+            for (int t = 0; t < 6; t += 3) {
+                // A triangle folded flat adds nothing.
+                if (corners[t] != corners[t + 1] && corners[t + 1] != corners[t + 2] &&
+                    corners[t] != corners[t + 2]) {
+                    std::copy_n(corners + t, 3, out + 3 * count);
+                    ++count;
+                }
+            }
+        }
+    }
+    triangleCounts[static_cast<std::size_t>(tile)] = count;
+    madeFor[static_cast<std::size_t>(tile)] =
+        static_cast<std::uint32_t>(s | bottom << 5 | top << 10 | left << 15 | right << 20);
+}
+
+void ReliefMesh::refreshTriangles() {
+    for (int tile = 0; tile < kTileCount; ++tile) {
+        const int i = tile / kTiles;
+        const int j = tile % kTiles;
+        const auto key = static_cast<std::uint32_t>(
+            steps[static_cast<std::size_t>(tile)] | edgeStep(j, i, 0, -1) << 5 |
+            edgeStep(j, i, 0, 1) << 10 | edgeStep(j, i, -1, 0) << 15 | edgeStep(j, i, 1, 0) << 20);
+        if (madeFor[static_cast<std::size_t>(tile)] != key) {
+            makeTriangles(tile);
+        }
+    }
+}
+
+void ReliefMesh::chooseDetail(const Matrix4& modelViewProjection, int viewportWidth,
+                              int viewportHeight) {
+    constexpr float kTileSize = static_cast<float>(kTileCells) / static_cast<float>(kGridCells);
+    for (int i = 0; i < kTiles; ++i) {
+        for (int j = 0; j < kTiles; ++j) {
+            const float x = static_cast<float>(j) * kTileSize;
+            const float y = static_cast<float>(i) * kTileSize;
+            const float budget = screenArea(modelViewProjection, x, y, x + kTileSize, y + kTileSize,
+                                            viewportWidth, viewportHeight) /
+                                 4.0f;
+            int chosen = kSteps[std::size(kSteps) - 1];
+            for (int s : kSteps) {
+                const int cells = kTileCells / s;
+                if (static_cast<float>(2 * cells * cells) <= budget) {
+                    chosen = s;
+                    break;
+                }
+            }
+            steps[static_cast<std::size_t>(j + kTiles * i)] = static_cast<std::uint8_t>(chosen);
+        }
+    }
+    refreshTriangles();
+}
+
+void ReliefMesh::draw() const {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_MODELVIEW);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            glPushMatrix();
+            glScalef(1.0f, 1.0f, -1.0f);
+        }
+        for (int tile = 0; tile < kTileCount; ++tile) {
+            const int count = triangleCounts[static_cast<std::size_t>(tile)];
+            if (count == 0) {
+                continue;
+            }
+            glVertexPointer(3, GL_FLOAT, 0, positions(tile));
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0,
+                           tileColours.data() + at(tile, kTileVertices * 4));
+            glDrawElements(GL_TRIANGLES, 3 * count, GL_UNSIGNED_SHORT, indices(tile));
+        }
+        if (pass == 1) {
+            glPopMatrix();
+        }
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}

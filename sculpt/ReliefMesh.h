@@ -1,0 +1,86 @@
+#pragma once
+// The relief of a sculpture as triangles: the picture cut out along its silhouette (texels whose
+// red is below the threshold) and lifted by the heights, over a grid of 2048 x 2048 cells in
+// 128 x 128 tiles of 16 x 16 cells. One mesh serves every sculpture; its buffers are allocated
+// once, at full size.
+//
+// Grid vertex (column c, row g) lies at x = c / 2048, y = g / 2048 and shows picture texel
+// (c, H - 1 - g), clamped to the picture, at the height of that texel's cell, clamped to the
+// height grid. A quad exists where the texel at its lower-left corner is in the silhouette.
+//
+// Keeping it cheap: only tiles over cells that changed are refilled, and each tile is drawn at a
+// detail (a step of 1, 2, 4, 8 or 16 cells) chosen from its size on screen. Where a tile meets a
+// coarser neighbour its edge vertices are folded onto the coarser step, so the two share the
+// same edge and no crack opens between them.
+
+#include "gfx/Matrix4.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class GSculptProject;
+
+class ReliefMesh {
+public:
+    static constexpr int kTiles = 128;               // across and down
+    static constexpr int kTileCells = 16;            // across and down
+    static constexpr int kTileSide = kTileCells + 1; // vertices across and down
+    static constexpr int kGridCells = kTiles * kTileCells;
+    static constexpr int kTileVertices = kTileSide * kTileSide;
+    static constexpr int kTileIndices = kTileCells * kTileCells * 6;
+    static constexpr int kTileCount = kTiles * kTiles;
+
+    ReliefMesh();
+
+    // Brings the tiles up to date with the project: all of them after another project, picture
+    // size or threshold, or markAllChanged; otherwise those over the cells its tools changed.
+    void build(GSculptProject& project);
+    // The picture's pixels changed: the next build refills every tile.
+    void markAllChanged() { allChanged = true; }
+    // Chooses each tile's step so that it has no more than about one triangle per four pixels
+    // it covers under `modelViewProjection` in a viewport of that size (in pixels), and remakes
+    // the triangles of tiles whose step or neighbours' steps changed.
+    void chooseDetail(const Matrix4& modelViewProjection, int viewportWidth, int viewportHeight);
+    // Draws the tiles with the current GL matrices, then again mirrored through z = 0.
+    void draw() const;
+
+    // Tile (column j, row i from the bottom) is number j + kTiles * i.
+    int step(int tile) const { return steps[static_cast<std::size_t>(tile)]; }
+    int triangles(int tile) const { return triangleCounts[static_cast<std::size_t>(tile)]; }
+    const float* positions(int tile) const;
+    const std::uint16_t* indices(int tile) const;
+    // Tiles refilled by the last build.
+    int tilesRefilled() const { return refilled; }
+    int totalTriangles() const;
+
+private:
+    void fillTile(const GSculptProject& project, int tile);
+    void makeTriangles(int tile);
+    // The step the edge of a tile shares with its neighbour `dx`, `dy` away.
+    int edgeStep(int column, int row, int dx, int dy) const;
+    void refreshTriangles();
+
+    std::vector<float> tilePositions;       // kTileCount x kTileVertices x (x, y, z)
+    std::vector<std::uint8_t> tileColours;  // kTileCount x kTileVertices x RGBA
+    std::vector<std::uint16_t> tileIndices; // kTileCount x kTileIndices
+    std::vector<std::uint8_t> tileInside;   // kTileCount x 16 x 16: the quad is in the silhouette
+    std::vector<std::int32_t> triangleCounts;
+    std::vector<std::uint8_t> steps;
+    // What each tile's triangles were made for: its step and its four edges' steps, packed.
+    std::vector<std::uint32_t> madeFor;
+    // Which height cell each grid vertex column and row reads.
+    std::array<int, kGridCells + 1> columnCell{};
+    std::array<int, kGridCells + 1> rowCell{};
+    std::array<int, kGridCells + 1> columnTexel{};
+    std::array<int, kGridCells + 1> rowTexel{};
+
+    const GSculptProject* lastProject = nullptr;
+    int lastPictureWidth = 0;
+    int lastPictureHeight = 0;
+    int lastHeightsWidth = 0;
+    int lastHeightsHeight = 0;
+    float lastThreshold = -1.0f;
+    bool allChanged = true;
+    int refilled = 0;
+};

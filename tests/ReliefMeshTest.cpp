@@ -1,0 +1,185 @@
+#include "sculpt/ReliefMesh.h"
+#include "sculpt/GSculptProject.h"
+#include "support/GLTestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <set>
+
+namespace {
+
+using Segment = std::array<float, 6>;
+
+class ReliefMeshTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { mesh = std::make_unique<ReliefMesh>(); }
+    static void TearDownTestSuite() { mesh.reset(); }
+
+    void SetUp() override {
+        ensureGLContext();
+        mesh->markAllChanged();
+    }
+
+    // A 64 x 32 picture: its left half coloured in dark with red 10 and a pure red cell at
+    // (3, 0), its right half white paper; heights sized to it.
+    void colourIn(int width = 64, int height = 32) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height) * 4, 255);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width / 2; ++x) {
+                std::uint8_t* p = &rgba[static_cast<std::size_t>(x + width * y) * 4];
+                p[0] = 10;
+                p[1] = 120;
+                p[2] = 40;
+            }
+        }
+        rgba[3 * 4 + 1] = 0; // (3, 0): red 255, green 0
+        rgba[3 * 4 + 2] = 0;
+        rgba[3 * 4] = 255;
+        sculpture.picture.upload(width, height, 4, rgba.data(), false, true, false, false);
+        sculpture.resetModel();
+    }
+
+    float z(int tile, int l, int k) const {
+        return mesh->positions(tile)[3 * (l + ReliefMesh::kTileSide * k) + 2];
+    }
+
+    // The edges of the tile's triangles that lie on its side where the vertex column (or row)
+    // is `line`, as the positions of their ends, lower end first.
+    static std::set<Segment> sideSegments(int tile, bool columns, int line) {
+        std::set<Segment> segments;
+        const float* positions = mesh->positions(tile);
+        const std::uint16_t* indices = mesh->indices(tile);
+        const auto onLine = [&](int v) {
+            return (columns ? v % ReliefMesh::kTileSide : v / ReliefMesh::kTileSide) == line;
+        };
+        for (int t = 0; t < mesh->triangles(tile); ++t) {
+            for (int e = 0; e < 3; ++e) {
+                int a = indices[3 * t + e];
+                int b = indices[3 * t + (e + 1) % 3];
+                if (!onLine(a) || !onLine(b)) {
+                    continue;
+                }
+                if (a > b) {
+                    std::swap(a, b);
+                }
+                segments.insert({positions[3 * a], positions[3 * a + 1], positions[3 * a + 2],
+                                 positions[3 * b], positions[3 * b + 1], positions[3 * b + 2]});
+            }
+        }
+        return segments;
+    }
+
+    static std::unique_ptr<ReliefMesh> mesh; // one, as the program has: it is large
+    GSculptProject sculpture;
+};
+
+std::unique_ptr<ReliefMesh> ReliefMeshTest::mesh;
+
+constexpr int kFull = 2 * 16 * 16;
+
+} // namespace
+
+TEST_F(ReliefMeshTest, TheThresholdCutsOutTheColouredPartByItsRedOnly) {
+    colourIn();
+    struct Case {
+        float threshold;
+        int firstTile, secondTile, thirdTile; // tiles 0, 1 and 2 of the bottom row
+    };
+    // Column 3 of the top texel row is pure red, paper at any threshold. Tile rows count up from
+    // the picture's bottom; from grid row 31 on every row repeats the top texel row, so each
+    // quad row of the tiles above loses the quad at column 3.
+    const Case cases[] = {{0.0f, 0, 0, 0}, {0.05f, kFull, kFull, 0}, {1.0f, kFull, kFull, 0}};
+    for (const Case& c : cases) {
+        sculpture.silhouetteThreshold = c.threshold;
+        mesh->build(sculpture);
+        EXPECT_EQ(mesh->triangles(0), c.firstTile) << c.threshold;
+        EXPECT_EQ(mesh->triangles(1), c.secondTile) << c.threshold;
+        EXPECT_EQ(mesh->triangles(2), c.thirdTile) << c.threshold;
+        const int aboveThePicture = 5 * ReliefMesh::kTiles;
+        EXPECT_EQ(mesh->triangles(aboveThePicture), c.firstTile == 0 ? 0 : kFull - 32)
+            << c.threshold;
+    }
+    sculpture.silhouetteThreshold = 0.03f; // 7: red 10 is now paper
+    mesh->build(sculpture);
+    EXPECT_EQ(mesh->totalTriangles(), 0);
+}
+
+TEST_F(ReliefMeshTest, HeightsAreReadAtTheirTexelAndClampedToTheGrid) {
+    colourIn();
+    sculpture.heights[5 + 64 * (31 - 3)] = 0.5f; // texel (5, 28) is grid vertex (5, 3)
+    sculpture.heights[63 + 64 * 0] = -0.25f;     // the top-right cell repeats outwards
+    // A picture larger than the grid reads the grid's last cells beyond it.
+    sculpture.picture.upload(256, 256, 4, nullptr, false, true, false, false);
+    mesh->build(sculpture);
+    EXPECT_EQ(z(0, 0, 0), sculpture.heights[0 + 64 * 31]);
+    EXPECT_EQ(z(ReliefMesh::kTiles * 15 + 15, 16, 16), -0.25f); // vertex (256, 256) and beyond
+    EXPECT_EQ(z(ReliefMesh::kTileCount - 1, 16, 16), -0.25f);
+    colourIn();
+    sculpture.heights[5 + 64 * (31 - 3)] = 0.5f;
+    mesh->build(sculpture);
+    EXPECT_EQ(z(0, 5, 3), 0.5f);
+}
+
+TEST_F(ReliefMeshTest, ABrushRefillsOnlyTheTilesOverTheCellsItChanged) {
+    sculpture.picture.upload(2048, 2048, 4, nullptr, false, true, false, false);
+    sculpture.resetModel();
+    mesh->build(sculpture);
+    EXPECT_EQ(mesh->tilesRefilled(), ReliefMesh::kTileCount);
+    mesh->build(sculpture);
+    EXPECT_EQ(mesh->tilesRefilled(), 0);
+
+    // A brush of radius 0.01 at the middle covers about 41 x 41 cells: 4 x 4 tiles, or 5 where
+    // its square touches a tile's shared edge.
+    sculpture.applyTool(SculptTool::down, 1024.0f, 1024.0f, 0.01f);
+    mesh->build(sculpture);
+    EXPECT_GE(mesh->tilesRefilled(), 9);
+    EXPECT_LE(mesh->tilesRefilled(), 25);
+    // The brush's centre, cell (1024, 1024), is grid vertex (1024, 2047 - 1024).
+    const int middle = 64 + ReliefMesh::kTiles * 63;
+    EXPECT_GT(z(middle, 0, 15), 0.0f);
+    EXPECT_EQ(z(middle, 0, 15), sculpture.heights[1024 + 2048 * 1024]);
+}
+
+TEST_F(ReliefMeshTest, TilesOfDifferentDetailShareTheirEdgesExactly) {
+    // All red 0, and as large as the grid, so that the heights vary along every edge.
+    sculpture.picture.upload(2048, 2048, 4, nullptr, false, true, false, false);
+    sculpture.resetModel();
+    for (std::size_t i = 0; i < sculpture.heights.size(); ++i) {
+        sculpture.heights[i] = 0.2f * static_cast<float>((i * 7919) % 13) / 13.0f;
+    }
+    mesh->build(sculpture);
+    // Close over the relief, looking across it: the near tiles fill much of the screen, the far
+    // ones little.
+    Matrix4 view = identityMatrix();
+    lookAt(view, {0.5f, -0.02f, -0.05f}, {0.5f, 0.3f, 0.0f}, {0, 0, -1});
+    const Matrix4 mvp = multiply(perspective(60.0f, 16.0f / 9.0f, 0.01f, 10.0f), view);
+    mesh->chooseDetail(mvp, 1920, 1080);
+
+    std::set<int> stepsSeen;
+    int boundaries = 0;
+    for (int i = 0; i < ReliefMesh::kTiles; ++i) {
+        for (int j = 0; j < ReliefMesh::kTiles; ++j) {
+            const int tile = j + ReliefMesh::kTiles * i;
+            stepsSeen.insert(mesh->step(tile));
+            const int right = tile + 1;
+            const int above = tile + ReliefMesh::kTiles;
+            if (j + 1 < ReliefMesh::kTiles && mesh->step(tile) != mesh->step(right)) {
+                ++boundaries;
+                ASSERT_EQ(sideSegments(tile, true, 16), sideSegments(right, true, 0))
+                    << "tiles " << tile << " and " << right;
+            }
+            if (i + 1 < ReliefMesh::kTiles && mesh->step(tile) != mesh->step(above)) {
+                ++boundaries;
+                ASSERT_EQ(sideSegments(tile, false, 16), sideSegments(above, false, 0))
+                    << "tiles " << tile << " and " << above;
+            }
+        }
+    }
+    EXPECT_GE(stepsSeen.size(), 3u);
+    EXPECT_GT(boundaries, 0);
+    EXPECT_FALSE(sideSegments(0, true, 16).empty());
+    // About one triangle per four pixels, with at least two per tile.
+    EXPECT_LE(mesh->totalTriangles(), 1920 * 1080 / 4 + 2 * ReliefMesh::kTileCount);
+}
