@@ -6,6 +6,7 @@
 #include "platform/BaseFolder.h"
 #include "projects/ProjectLists.h"
 #include "projects/ProjectStream.h"
+#include "sculpt/ReliefFile.h"
 #include "track/GMapProject.h"
 #include "ui/RawImageCache.h"
 #include "vehicle/G3DModelProject.h"
@@ -14,6 +15,7 @@
 #include <turbojpeg.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -111,7 +113,10 @@ void projectStreamSeeds(const std::filesystem::path& folder) {
     track.heightsSingle.raise(0.5f, 0.5f, 0.2f, -0.1f, false);
     track.route[1].active = true;
     track.buildings.push_back(std::make_unique<Building>());
-    track.save();
+    if (!track.save()) {
+        std::fprintf(stderr, "make_fuzz_seeds: cannot save the seed track\n");
+        std::exit(1);
+    }
     writeSeed(folder, "track.mdt", 0, fileBytes(track.fileInFolder("metaData.mdt")));
 
     G3DModelProject vehicle;
@@ -120,7 +125,10 @@ void projectStreamSeeds(const std::filesystem::path& folder) {
         vehicle.addVertex(corner);
     }
     vehicle.addTriangle(0, 0, 1, 2);
-    vehicle.saveMetaData();
+    if (!vehicle.saveMetaData()) {
+        std::fprintf(stderr, "make_fuzz_seeds: cannot save the seed vehicle\n");
+        std::exit(1);
+    }
     writeSeed(folder, "vehicle.mdt", 1, fileBytes(vehicle.fileInFolder("metaData.mdt")));
 
     ProjectStream grid;
@@ -262,6 +270,23 @@ void temporaryNameSeeds(const std::filesystem::path& folder) {
     }
 }
 
+// Reliefs of a few sizes and shapes, one of them flat.
+void reliefSeeds(const std::filesystem::path& folder) {
+    const int sides[][2] = {{1, 1}, {4, 2}, {16, 16}};
+    int index = 0;
+    for (const auto& side : sides) {
+        ReliefGrid grid;
+        grid.width = side[0];
+        grid.height = side[1];
+        grid.heights.resize(static_cast<std::size_t>(side[0]) * side[1]);
+        for (std::size_t i = 0; i < grid.heights.size(); ++i) {
+            grid.heights[i] = index == 0 ? 0.0f : static_cast<float>(i % 7) / 3.5f - 1.0f;
+        }
+        writeSeed(folder, "relief" + std::to_string(index++), std::vector<std::uint8_t>{},
+                  encodeRelief(grid));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -278,5 +303,6 @@ int main(int argc, char** argv) {
     packedPictureSeeds(corpus / "packed_track_pictures", corpus / "packed_vehicle_pictures");
     settingsSeeds(corpus / "settings_files");
     temporaryNameSeeds(corpus / "temporary_names");
+    reliefSeeds(corpus / "relief_files");
     return 0;
 }
