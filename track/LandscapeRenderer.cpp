@@ -33,6 +33,8 @@ constexpr float kLabelFadeReach = 1.2f; // a label is gone at this multiple of t
 constexpr int kRouteRingTransparency = 80;
 constexpr int kCursorRingTransparency = 200;
 constexpr int kSoftRings = 5;
+// How far a route ring can reach past the edge of its tile copy: the largest radius and the line.
+constexpr float kRouteRingReach = 0.5f;
 // The off-road hatch: a square patch of the main atlas, addressed by fixed coordinates.
 constexpr float kHatchU = 975.0f / 1024.0f;
 constexpr float kHatchV = 349.0f / 1024.0f;
@@ -134,7 +136,7 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
         setBatchMode(BatchMode::Coloured3D);
         glDisable(GL_DEPTH_TEST);
         addRouteRings();
-        flushOnTiles(viewer);
+        flushOnTiles(viewer, visible, kRouteRingReach);
     }
 
     glDisable(GL_DEPTH_TEST);
@@ -150,7 +152,7 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
         camera.setView(0, 0, viewer);
         bindTexture(t.atlasTexture);
         drawOffRoadHatch(t.activeHeights(), 0.0f, t.roadMask);
-        flushOnTiles(viewer);
+        flushOnTiles(viewer, visible, kHatchLift);
     }
 
     // Models stand on the landscape and hide each other's faces: they need the depth test.
@@ -208,10 +210,14 @@ void LandscapeRenderer::drawGridTiles(const float* texCoords, const VehicleState
     }
 }
 
-void LandscapeRenderer::flushOnTiles(const VehicleState& viewer) {
+void LandscapeRenderer::flushOnTiles(const VehicleState& viewer, const VisibleCopies& visible,
+                                     float margin) {
     const int range = tileRange();
     for (int oz = -range; oz <= range; ++oz) {
         for (int ox = -range; ox <= range; ++ox) {
+            if (!visible.tile(ox, oz, margin)) {
+                continue;
+            }
             track->camera.setView(ox, oz, viewer);
             flushBatch(false, true);
         }

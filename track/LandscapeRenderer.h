@@ -82,8 +82,9 @@ private:
     // Adds ground rings: the route rings or the cursor.
     void addRouteRings();
     void addCursorRings(bool rings);
-    // Draws the batch once per tile copy and empties it.
-    void flushOnTiles(const VehicleState& viewer);
+    // Draws the batch once on every tile copy the view can show and empties it; what the batch
+    // holds lies within `margin` of its copy.
+    void flushOnTiles(const VehicleState& viewer, const VisibleCopies& visible, float margin);
     void drawVehicles(const VehicleState& viewer, int player, const VisibleCopies& visible);
     void drawBuildings(const VehicleState& viewer, bool highlight, const VisibleCopies& visible);
     // Fills the batch with a model as the track shows it: its full picture, fog as set.
