@@ -9,16 +9,19 @@
 // Rules:
 //   - drawLandscape is a whole view: it clears its rectangle and leaves GL as it found it
 //     (RenderStateGuard). It uses the track's camera (TrackCamera) for the current view mode.
-//   - Overlays are added to the batch once and drawn once per tile copy; models that fit the
-//     batch are filled once and drawn at every copy.
+//   - The road mask's wash and hatching are drawn by the ground's own pass (RoadMaskOverlay).
+//     Other overlays are added to the batch once and drawn once per tile copy; models that fit
+//     the batch are filled once and drawn at every copy.
 //   - Blocks whose cells are only a few pixels wide, or whose coarser surface strays from the
 //     grid's by under half a pixel, are drawn with coarser cells (VisibleCopies); outside the
 //     home-screen previews the copy the camera stands on keeps every cell.
 //   - Nothing is allocated while drawing once the first view has sized its buffers.
 
 #include "track/CoarseBlockErrors.h"
+#include "track/RoadMaskOverlay.h"
 
 #include <cstdint>
+#include <memory>
 
 class G3DModelProject;
 class GHeightGrid;
@@ -42,9 +45,7 @@ struct LandscapeFlags {
 
 class LandscapeRenderer {
 public:
-    static constexpr float kRingWidth = 0.003f;  // route and cursor rings
-    static constexpr float kHatchLift = 0.0001f; // hatching above the ground
-    static constexpr std::uint8_t kHatchAlpha = 70;
+    static constexpr float kRingWidth = 0.003f; // route and cursor rings
 
     explicit LandscapeRenderer(GMapProject* owner) : track(owner) {}
 
@@ -59,9 +60,6 @@ public:
     // box, fading out with distance from the eye as the fog does. Adds 2D quads to the batch
     // under the camera's last view and projection.
     void drawRouteLabel(float x, float z, int index);
-    // Fills the batch (Textured3D, the atlas bound) with hatching over the part of the landscape
-    // where the mask is below `threshold`, cell by cell by marching triangles.
-    void drawOffRoadHatch(const GHeightGrid& heights, float threshold, const GHeightGrid& mask);
 
     // The brush or placement cursor, written by the editors.
     float cursorX = 0.0f; // landscape units
@@ -98,7 +96,8 @@ private:
     // projection.
     LandscapeDetail viewDetail(int viewHeight) const;
 
-    GMapProject* track;                    // owns this renderer
-    CoarseBlockErrors coarseErrors;        // of the landscape drawn last
-    const GIcon* checkPointIcon = nullptr; // looked up on the first label
+    GMapProject* track;                               // owns this renderer
+    CoarseBlockErrors coarseErrors;                   // of the landscape drawn last
+    const GIcon* checkPointIcon = nullptr;            // looked up on the first label
+    std::unique_ptr<RoadMaskOverlay> roadMaskOverlay; // made for the first view that shows it
 };
