@@ -102,14 +102,17 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
 
     // The landscape: the full picture where the view needs it and has it, else the thumbnail,
     // with the road mask laid over it in the same pass.
-    const bool fullPicture = t.viewMode != TrackViewMode::preview && t.pictureLoaded;
-    bindTexture(fullPicture ? &t.picture : &t.thumbnail);
-    setTextureFilters(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
     const RoadMaskLook look{flags.showMask, flags.showOffRoad};
     if ((look.wash || look.hatch) && roadMaskOverlay == nullptr) {
         roadMaskOverlay = std::make_unique<RoadMaskOverlay>();
     }
     const bool overlay = (look.wash || look.hatch) && roadMaskOverlay->update(t.roadMask, look);
+    const bool fullPicture = t.viewMode != TrackViewMode::preview && t.pictureLoaded;
+    bindTexture(fullPicture ? &t.picture : &t.thumbnail);
+    // Under the mask the picture comes from the nearest mipmap level: the second texture then
+    // costs the software renderer what blending two levels did, and the wash and hatching over
+    // the ground draw the eye from where one level meets the next.
+    setTextureFilters(overlay ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
     if (overlay) {
         roadMaskOverlay->enable();
     }

@@ -87,12 +87,12 @@ bool RoadMaskOverlay::readAtlas() {
                                                                      static_cast<float>(step) /
                                                                      (kRampSteps - 1));
     }
-    // The hatch patch at each texel's centre, one patch per cell.
-    for (int row = 0; row < kTexelsPerCell; ++row) {
-        for (int column = 0; column < kTexelsPerCell; ++column) {
-            hatch[static_cast<std::size_t>(row * kTexelsPerCell + column)] =
-                sample(kHatchU + kHatchSide * (static_cast<float>(column) + 0.5f) / kTexelsPerCell,
-                       kHatchV + kHatchSide * (static_cast<float>(row) + 0.5f) / kTexelsPerCell);
+    // The hatch patch at each texel's centre.
+    for (int row = 0; row < kHatchTexels; ++row) {
+        for (int column = 0; column < kHatchTexels; ++column) {
+            hatch[static_cast<std::size_t>(row * kHatchTexels + column)] =
+                sample(kHatchU + kHatchSide * (static_cast<float>(column) + 0.5f) / kHatchTexels,
+                       kHatchV + kHatchSide * (static_cast<float>(row) + 0.5f) / kHatchTexels);
         }
     }
     if (!kept) {
@@ -225,8 +225,8 @@ void RoadMaskOverlay::bake(const GHeightGrid& mask, const TexelRect& rect) {
             Rgba out = look.wash ? washFor(mask, value) : Rgba{};
             if (look.hatch && value < 0.0f) {
                 // The hatch over the wash, as one blended layer over the other.
-                const Rgba& h = hatch[static_cast<std::size_t>(
-                    (row % kTexelsPerCell) * kTexelsPerCell + column % kTexelsPerCell)];
+                const Rgba& h = hatch[static_cast<std::size_t>((row % kHatchTexels) * kHatchTexels +
+                                                               column % kHatchTexels)];
                 const float ha = h.a * hatchOpacity;
                 const float wa = out.a * (1.0f - ha);
                 const float a = ha + wa;

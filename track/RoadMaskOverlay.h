@@ -34,7 +34,10 @@ struct RoadMaskLook {
 
 class RoadMaskOverlay {
 public:
-    static constexpr int kTexelsPerCell = 16;
+    static constexpr int kTexelsPerCell = 8;
+    // The hatch patch covers this many cells each way: its stripes, two to a cell, stay four
+    // texels apart and wide enough to see from the editing pages' usual distance.
+    static constexpr int kCellsPerHatch = 2;
     static constexpr std::uint8_t kHatchAlpha = 70; // the hatch patch's opacity over the wash
 
     RoadMaskOverlay() = default;
@@ -89,9 +92,10 @@ private:
     RoadMaskLook look;
     Atlas atlas = Atlas::unread;
     std::array<Rgba, kRampSteps> ramp{}; // the wash down the ramp's strip, evenly in v
-    std::array<Rgba, kTexelsPerCell * kTexelsPerCell> hatch{}; // one cell of hatching
-    std::vector<float> baked;                                  // mask values baked, one per vertex
-    std::vector<std::uint8_t> pixels;                          // side x side RGBA, row 0 first
-    std::vector<bool> cellColumns;                             // cells to bake, by column
-    std::vector<bool> cellRows;                                // and by row
+    static constexpr int kHatchTexels = kTexelsPerCell * kCellsPerHatch;
+    std::array<Rgba, kHatchTexels * kHatchTexels> hatch{}; // one patch of hatching
+    std::vector<float> baked;                              // mask values baked, one per vertex
+    std::vector<std::uint8_t> pixels;                      // side x side RGBA, row 0 first
+    std::vector<bool> cellColumns;                         // cells to bake, by column
+    std::vector<bool> cellRows;                            // and by row
 };
