@@ -20,11 +20,9 @@
 #include "track/CoarseBlockErrors.h"
 #include "track/RoadMaskOverlay.h"
 
-#include <cstdint>
 #include <memory>
 
 class G3DModelProject;
-class GHeightGrid;
 class VisibleCopies;
 struct LandscapeDetail;
 class GIcon;

@@ -65,12 +65,6 @@ public:
     // the grid's own indices serve.
     bool gatherBlocks(const GHeightGrid& heights, int ox, int oz,
                       std::vector<std::uint16_t>& out) const;
-    // The same view with every block at full detail.
-    VisibleCopies atFullDetail() const {
-        VisibleCopies copy = *this;
-        copy.detail.focalPixels = 0.0f;
-        return copy;
-    }
 
 private:
     static constexpr int kMaxBlocksPerSide = (GHeightGrid::kCells + kBlockCells - 1) / kBlockCells;
