@@ -28,9 +28,9 @@ GLVersion parseGLVersion(const char* text) {
 }
 
 GLFunctionSupport glFunctionSupport(GLVersion version, bool framebufferExtension,
-                                    bool blendFunctionLoaded, bool framebufferFunctionsLoaded) {
+                                    bool requiredFunctionsLoaded, bool framebufferFunctionsLoaded) {
     GLFunctionSupport found;
-    found.required = atLeast(version, kSeparateBlendVersion) && blendFunctionLoaded;
+    found.required = atLeast(version, kSeparateBlendVersion) && requiredFunctionsLoaded;
     found.framebufferObjects = (atLeast(version, kFramebufferVersion) || framebufferExtension) &&
                                framebufferFunctionsLoaded;
     return found;
@@ -44,8 +44,8 @@ std::string glStartProblem(unsigned glewResult, bool requiredPresent) {
                reinterpret_cast<const char*>(glewGetErrorString(glewResult)) + ")";
     }
     if (!requiredPresent) {
-        return "Unable to find OpenGL 1.4 blending (glBlendFuncSeparate); please update the "
-               "graphics driver";
+        return "Unable to find OpenGL 1.4 (glBlendFuncSeparate and glActiveTexture); please update "
+               "the graphics driver";
     }
     return {};
 }
@@ -62,7 +62,8 @@ std::string loadGLFunctions() {
         glBindFramebuffer != nullptr && glFramebufferTexture2D != nullptr &&
         glCheckFramebufferStatus != nullptr && glGenerateMipmap != nullptr;
     support = glFunctionSupport(version, glewGetExtension("GL_ARB_framebuffer_object") == GL_TRUE,
-                                glBlendFuncSeparate != nullptr, framebufferFunctions);
+                                glBlendFuncSeparate != nullptr && glActiveTexture != nullptr,
+                                framebufferFunctions);
     return glStartProblem(result, support.required);
 }
 

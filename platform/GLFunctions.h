@@ -4,8 +4,9 @@
 //
 // Rules:
 //   - Required: the blend function with separate colour and alpha factors (OpenGL 1.4), which
-//     every flush of the batch sets. Without it no frame can be drawn, so start-up stops with a
-//     message.
+//     every flush of the batch sets, and the choice of texture unit (OpenGL 1.3), with which the
+//     landscape lays the road mask over the ground. Without them no frame can be drawn, so
+//     start-up stops with a message.
 //   - Optional: framebuffer objects with mipmap generation (OpenGL 3.0 or
 //     GL_ARB_framebuffer_object), used only to paint into a track picture; the painting code
 //     asks hasFramebufferObjects() and start-up never stops for them.
@@ -24,13 +25,13 @@ GLVersion parseGLVersion(const char* text);
 
 // What the driver offers, in the terms start-up decides on.
 struct GLFunctionSupport {
-    bool required = false;           // glBlendFuncSeparate
+    bool required = false;           // glBlendFuncSeparate and glActiveTexture
     bool framebufferObjects = false; // framebuffer objects and glGenerateMipmap
 };
 // Decides from the driver's version, whether it lists GL_ARB_framebuffer_object, and whether
 // the entry points were found.
 GLFunctionSupport glFunctionSupport(GLVersion version, bool framebufferExtension,
-                                    bool blendFunctionLoaded, bool framebufferFunctionsLoaded);
+                                    bool requiredFunctionsLoaded, bool framebufferFunctionsLoaded);
 
 // The message start-up shows (caption "ERROR") for GLEW's result and the required functions;
 // empty when start-up can go on.

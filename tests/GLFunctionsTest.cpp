@@ -72,7 +72,7 @@ TEST(GLFunctions, SupportFollowsTheDriversVersionAndExtensionsAndTheEntryPoints)
     }
 }
 
-TEST(GLFunctions, StartUpStopsWithAMessageOnlyWhenGlewFailsOrBlendingIsMissing) {
+TEST(GLFunctions, StartUpStopsWithAMessageOnlyWhenGlewFailsOrARequiredFunctionIsMissing) {
     const ProblemCase cases[] = {
         {GLEW_OK, true, ""},
         // A context made through EGL leaves GLEW without a GLX display, after loading GL.
@@ -82,8 +82,8 @@ TEST(GLFunctions, StartUpStopsWithAMessageOnlyWhenGlewFailsOrBlendingIsMissing) 
         {GLEW_ERROR_GL_VERSION_10_ONLY, false,
          "Unable to load the OpenGL functions (GL 1.1 and up are not supported)"},
         {GLEW_OK, false,
-         "Unable to find OpenGL 1.4 blending (glBlendFuncSeparate); please update the graphics "
-         "driver"},
+         "Unable to find OpenGL 1.4 (glBlendFuncSeparate and glActiveTexture); please update the "
+         "graphics driver"},
     };
     for (const ProblemCase& row : cases) {
         EXPECT_EQ(glStartProblem(row.glewResult, row.requiredPresent), row.message)

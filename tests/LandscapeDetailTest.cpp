@@ -473,12 +473,10 @@ TEST_F(LandscapeDetailTest, ASingleLandscapeEndsAtItsOwnBorderAndNoDetailMeansEv
     EXPECT_TRUE(std::any_of(drawn.steps.begin(), drawn.steps.end(),
                             [](const auto& entry) { return entry.second > 1; }));
 
-    for (const VisibleCopies& whole :
-         {coarse.atFullDetail(), VisibleCopies(camera, track->activeHeights())}) {
-        const DrawnCopies every = drawnCopies(whole, track->activeHeights(), 0);
-        EXPECT_TRUE(std::all_of(every.steps.begin(), every.steps.end(),
-                                [](const auto& entry) { return entry.second == 1; }));
-        // Rows, columns and diagonals of the full 64 x 64-cell grid.
-        EXPECT_EQ(every.edges.size(), 65u * 64u * 2u + 64u * 64u);
-    }
+    const DrawnCopies every =
+        drawnCopies(VisibleCopies(camera, track->activeHeights()), track->activeHeights(), 0);
+    EXPECT_TRUE(std::all_of(every.steps.begin(), every.steps.end(),
+                            [](const auto& entry) { return entry.second == 1; }));
+    // Rows, columns and diagonals of the full 64 x 64-cell grid.
+    EXPECT_EQ(every.edges.size(), 65u * 64u * 2u + 64u * 64u);
 }

@@ -1,7 +1,7 @@
 // Tracks drawn by drawLandscape, checked on the pixels (and written as screenshots): single and
 // repeating landscapes from the preview camera, the road-mask wash with the off-road hatching,
-// route rings and labels, buildings and race vehicles; the hatching's marching triangles and the
-// labels' fading checked on the batch; and the GL state every view leaves behind.
+// route rings and labels, buildings and race vehicles; the labels' fading checked on the batch;
+// and the GL state every view leaves behind.
 
 #include "projects/ProjectLists.h"
 #include "support/GLTestContext.h"
@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -70,8 +71,8 @@ protected:
         track->landscape.drawLandscape(kView.left, kView.top, kView.right, kView.bottom, flags,
                                        player);
     }
-    // The pixel a landscape point was drawn at, through the camera of the last draw's viewer.
-    Rgba pixelAt(Vec3 p, int player = 0) {
+    // Where a landscape point was drawn, through the camera of the last draw's viewer.
+    std::pair<int, int> screenPoint(Vec3 p, int player = 0) {
         TrackCamera& camera = track->camera;
         camera.setView(0, 0, track->vehicleStates[player == 1 ? 1 : 0]);
         int x = 0;
@@ -79,6 +80,10 @@ protected:
         EXPECT_TRUE(projectToScreen(camera.modelView, camera.projection, camera.viewport, p, x, y));
         EXPECT_TRUE(x >= kView.left && x < kView.right && y >= kView.top && y < kView.bottom)
             << "point off the view: " << x << ", " << y;
+        return {x, y};
+    }
+    Rgba pixelAt(Vec3 p, int player = 0) {
+        const auto [x, y] = screenPoint(p, player);
         return readLogicalPixel(x, y);
     }
 
@@ -117,7 +122,6 @@ TEST_F(LandscapeRenderTest, RoadMaskWashAndHatchingMarkTheOffRoadPatch) {
             track->roadMask.setVertexHeight(j, i, -0.01f);
         }
     }
-    track->roadMask.computeTexCoords();
     useMode(TrackViewMode::fly);
     const Vec3 offRoad{0.3f, 0.0f, 0.45f};
     const Vec3 road{0.7f, 0.0f, 0.45f};
@@ -136,6 +140,21 @@ TEST_F(LandscapeRenderTest, RoadMaskWashAndHatchingMarkTheOffRoadPatch) {
     // The off-road wash is warm; the road keeps its colour but for a faint tint.
     EXPECT_GT(off.r, plainOff.r + 40);
     EXPECT_LT(std::abs(pixelAt(road).g - plainRoad.g), 25);
+    // Along a short row of pixels the hatching's stripes come and go off the road; the road's
+    // wash is even.
+    const auto redRange = [&](const Vec3& centre) {
+        const auto [x, y] = screenPoint(centre);
+        int lowest = 255;
+        int highest = 0;
+        for (int dx = -12; dx <= 12; ++dx) {
+            const int red = readLogicalPixel(x + dx, y).r;
+            lowest = std::min(lowest, red);
+            highest = std::max(highest, red);
+        }
+        return highest - lowest;
+    };
+    EXPECT_GT(redRange(offRoad), 12);
+    EXPECT_LT(redRange(road), 4);
 }
 
 TEST_F(LandscapeRenderTest, RouteRingsAndLabelsShowOnTheLandscape) {
@@ -219,50 +238,6 @@ TEST_F(LandscapeRenderTest, LabelsFadeWithDistanceAsTheFogDoes) {
     EXPECT_LT(middle, 255);
     EXPECT_EQ(labelAlpha(4.0f), 0);   // beyond 1.2 x the fog end
     EXPECT_EQ(labelAlpha(-1.0f), -1); // behind the eye
-}
-
-TEST_F(LandscapeRenderTest, OffRoadHatchCoversExactlyTheAreaBelowTheThreshold) {
-    const GHeightGrid& heights = track->activeHeights();
-    GHeightGrid& mask = track->roadMask;
-    QuadBatch& batch = quadBatch();
-    // Hatched area of a mask given by value(x, z), and the largest x the hatching reaches.
-    const auto hatch = [&](const std::function<float(float, float)>& value, float& maxX) {
-        for (int i = 0; i <= mask.cellsY; ++i) {
-            for (int j = 0; j <= mask.cellsX; ++j) {
-                mask.setVertexHeight(j, i, value(j / 64.0f, i / 64.0f));
-            }
-        }
-        setBatchMode(BatchMode::Textured3D);
-        batch.empty();
-        track->landscape.drawOffRoadHatch(heights, 0.0f, mask);
-        double area = 0.0;
-        maxX = 0.0f;
-        for (int t = 0; t < batch.triangleCount; ++t) {
-            const float* p[3];
-            for (int k = 0; k < 3; ++k) {
-                const int vertex = batch.indices[t * 3 + k];
-                p[k] = &batch.positions[vertex * 3];
-                maxX = std::max(maxX, p[k][0]);
-                const float u = batch.texCoords[vertex * 2];
-                const float v = batch.texCoords[vertex * 2 + 1];
-                EXPECT_TRUE(u >= 975.0f / 1024 - 1e-5f && u <= 1023.0f / 1024 + 1e-5f) << u;
-                EXPECT_TRUE(v >= 349.0f / 1024 - 1e-5f && v <= 397.0f / 1024 + 1e-5f) << v;
-                EXPECT_EQ(batch.colours[vertex * 4 + 3], 70);
-            }
-            area += std::fabs((p[1][0] - p[0][0]) * (p[2][2] - p[0][2]) -
-                              (p[2][0] - p[0][0]) * (p[1][2] - p[0][2])) /
-                    2.0;
-        }
-        batch.empty();
-        return area;
-    };
-    float maxX = 0.0f;
-    EXPECT_EQ(hatch([](float, float) { return 0.0f; }, maxX), 0.0);
-    EXPECT_NEAR(hatch([](float, float) { return -0.005f; }, maxX), 1.0, 1e-5);
-    // A mask falling across the square: the road is where x >= 0.4, even between vertices.
-    EXPECT_NEAR(hatch([](float x, float) { return (x - 0.41f) * 0.01f; }, maxX), 0.41, 1e-5);
-    EXPECT_NEAR(maxX, 0.41f, 1e-5f);
-    EXPECT_NEAR(hatch([](float x, float z) { return (x + z - 1.0f) * 0.01f; }, maxX), 0.5, 1e-5);
 }
 
 TEST_F(LandscapeRenderTest, BuildingsStandOnEveryCopyTintedWhenHighlighted) {
@@ -415,6 +390,14 @@ TEST_F(LandscapeRenderTest, EveryViewLeavesTheGLStateAsItFoundIt) {
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundName);
         EXPECT_EQ(static_cast<GLuint>(boundName), atlasStandIn.name);
         EXPECT_EQ(quadBatch().triangleCount, 0);
+        // The road mask's texture unit is off again, and the first unit the active one.
+        GLint activeUnit = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+        EXPECT_EQ(activeUnit, GL_TEXTURE0);
+        glActiveTexture(GL_TEXTURE1);
+        const bool secondUnitOn = glIsEnabled(GL_TEXTURE_2D) || glIsEnabled(GL_TEXTURE_GEN_S);
+        glActiveTexture(GL_TEXTURE0);
+        EXPECT_FALSE(secondUnitOn);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
     glDisable(GL_FOG);

@@ -10,6 +10,7 @@
 #include "support/GLTestContext.h"
 #include "support/PictureFixtures.h"
 #include "support/ProjectFixtures.h"
+#include "support/RenderFixtures.h"
 #include "support/SaveMessages.h"
 #include "support/TempBaseFolder.h"
 #include "support/TrackEditorDriver.h"
@@ -400,6 +401,21 @@ TEST_F(TrackPagesTest, PaintAtTheEdgeOfARepeatingLandscapeReachesTheOppositeEdge
     // The disc is 0.09 across: from x = 0.99 it reaches 0.08 on the copy beside.
     EXPECT_GT(pixelDifference(track().picture.pixels, before, w, w * 3 / 100, h / 2), 30);
     EXPECT_EQ(pixelDifference(track().picture.pixels, before, w, w * 3 / 10, h / 2), 0);
+}
+
+TEST_F(TrackPagesTest, PaintKeepsTheMipmapLevelsUnderItsDiscsUpToDate) {
+    addTextures({"a_texture"});
+    openOn(Tab::heightTab);
+    useRepeatingTile();
+    heights().choosePaint(0);
+    // At the edge, so that discs on two copies of the landscape paint the picture.
+    const ScreenPoint at = screenOf(0.99f, 1.5f);
+    press(at.x, at.y);
+    frames(5);
+    // Rounding apart, the levels are the means the card would make of the painted picture.
+    EXPECT_LE(mipmapLag(track().picture), 2);
+    release(at.x, at.y);
+    frames(1);
 }
 
 TEST_F(TrackPagesTest, AFailedSaveKeepsTheStrokeOnScreenIsToldOnceAndLeavesTheFilesWhole) {

@@ -9,12 +9,6 @@
 
 namespace {
 
-// The colour ramp of the mask overlay: a strip of the main atlas at u = 255/256 whose v runs
-// from 57/128 (minHeight) over 125/512 of the atlas (to maxHeight).
-constexpr float kRampU = 255.0f / 256.0f;
-constexpr float kRampVStart = 57.0f / 128.0f;
-constexpr float kRampVSpan = 125.0f / 512.0f;
-
 // floor() as an int, kept far inside the int range whatever the input.
 int floorIndex(float value) {
     const double floored = std::floor(static_cast<double>(value));
@@ -154,8 +148,11 @@ void GHeightGrid::setRampTexCoord(int vertex) {
     const int i = vertex / vertsX;
     const float h = wrap ? vertexHeight(j, i) : positions[static_cast<std::size_t>(vertex) * 3 + 1];
     texCoords[static_cast<std::size_t>(vertex) * 2] = kRampU;
-    texCoords[static_cast<std::size_t>(vertex) * 2 + 1] =
-        kRampVStart + (h - minHeight) * kRampVSpan / (maxHeight - minHeight);
+    texCoords[static_cast<std::size_t>(vertex) * 2 + 1] = rampV(h);
+}
+
+float GHeightGrid::rampV(float height) const {
+    return kRampVTop + (height - minHeight) * kRampVSpan / (maxHeight - minHeight);
 }
 
 float GHeightGrid::vertexHeight(int j, int i) const {

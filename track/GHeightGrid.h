@@ -45,6 +45,12 @@ public:
 
     explicit GHeightGrid(bool colourRamp);
 
+    // The colour ramp of a colour-ramp grid: the strip of the main atlas at u = kRampU whose v
+    // runs from kRampVTop (minHeight) over kRampVSpan (to maxHeight).
+    static constexpr float kRampU = 255.0f / 256.0f;
+    static constexpr float kRampVTop = 57.0f / 128.0f;
+    static constexpr float kRampVSpan = 125.0f / 512.0f;
+
     // Sizes the grid to 64 x 64 cells over texture pixels (left, top)-(right, bottom); heights
     // start at 0, or halfway up for a colour-ramp grid.
     void setup(GLTexture* texture, int left, int top, int right, int bottom, float minHeight,
@@ -54,6 +60,9 @@ public:
     // The grid covers the whole of a width x height picture; heights stay as they are. Call
     // computeTexCoords once the texture has that size.
     void setSourceRect(int width, int height);
+
+    // The colour ramp's v for a height: minHeight at the ramp's top, maxHeight at its bottom.
+    float rampV(float height) const;
 
     // Planar height on the drawn triangles.
     float heightAt(float x, float z) const override;

@@ -38,28 +38,14 @@ constexpr int kSoftRings = 5;
 constexpr const char* kOverBudgetSentence =
     "A track has more buildings than Quillory can draw at once, so only the buildings nearest "
     "to the camera are shown on it.";
-// The off-road hatch: a square patch of the main atlas, addressed by fixed coordinates.
-constexpr float kHatchU = 975.0f / 1024.0f;
-constexpr float kHatchV = 349.0f / 1024.0f;
-constexpr float kHatchSide = 3.0f / 64.0f;
+// How far a route ring can reach past the edge of its tile copy: the largest radius and the line.
+constexpr float kRouteRingReach = 0.5f;
 
 struct Tint {
     float red = 1.0f;
     float green = 1.0f;
     float blue = 1.0f;
 };
-
-// A point of the hatching: where it lies on the landscape and its mask value.
-struct MaskPoint {
-    float x = 0.0f;
-    float z = 0.0f;
-    float value = 0.0f;
-};
-
-MaskPoint crossing(const MaskPoint& below, const MaskPoint& above, float threshold) {
-    const float t = (threshold - below.value) / (above.value - below.value);
-    return {below.x + (above.x - below.x) * t, below.z + (above.z - below.z) * t, threshold};
-}
 
 void setTextureFilters(GLint minFilter, GLint magFilter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
@@ -121,27 +107,32 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
     glEnable(GL_FOG);
     clearRectangleToWhite(left, top, right, bottom);
 
-    // The landscape: the full picture where the view needs it and has it, else the thumbnail.
+    // The landscape: the full picture where the view needs it and has it, else the thumbnail,
+    // with the road mask laid over it in the same pass.
+    const RoadMaskLook look{flags.showMask, flags.showOffRoad};
+    if ((look.wash || look.hatch) && roadMaskOverlay == nullptr) {
+        roadMaskOverlay = std::make_unique<RoadMaskOverlay>();
+    }
+    const bool overlay = (look.wash || look.hatch) && roadMaskOverlay->update(t.roadMask, look);
     const bool fullPicture = t.viewMode != TrackViewMode::preview && t.pictureLoaded;
     bindTexture(fullPicture ? &t.picture : &t.thumbnail);
-    setTextureFilters(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
+    // Under the mask the picture comes from the nearest mipmap level: the second texture then
+    // costs the software renderer what blending two levels did, and the wash and hatching over
+    // the ground draw the eye from where one level meets the next.
+    setTextureFilters(overlay ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
+    if (overlay) {
+        roadMaskOverlay->enable();
+    }
     drawGridTiles(t.activeHeights().texCoords.data(), viewer, visible);
-
-    if (flags.showMask && t.atlasTexture != nullptr) {
-        bindTexture(t.atlasTexture);
-        setTextureFilters(GL_LINEAR, GL_LINEAR);
-        glDisable(GL_DEPTH_TEST);
-        // The wash's colour changes from vertex to vertex even where the ground is flat: it
-        // keeps every cell.
-        drawGridTiles(t.roadMask.texCoords.data(), viewer, visible.atFullDetail());
-        glEnable(GL_DEPTH_TEST);
+    if (overlay) {
+        RoadMaskOverlay::disable();
     }
 
     if (flags.showRoute && flags.showRouteRings) {
         setBatchMode(BatchMode::Coloured3D);
         glDisable(GL_DEPTH_TEST);
         addRouteRings();
-        flushOnTiles(viewer);
+        flushOnTiles(viewer, visible, kRouteRingReach);
     }
 
     glDisable(GL_DEPTH_TEST);
@@ -150,14 +141,6 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
         camera.setView(0, 0, viewer);
         addCursorRings(flags.cursorRings);
         flushBatch(true, true);
-    }
-
-    if (flags.showOffRoad && t.atlasTexture != nullptr) {
-        setBatchMode(BatchMode::Textured3D);
-        camera.setView(0, 0, viewer);
-        bindTexture(t.atlasTexture);
-        drawOffRoadHatch(t.activeHeights(), 0.0f, t.roadMask);
-        flushOnTiles(viewer);
     }
 
     // Models stand on the landscape and hide each other's faces: they need the depth test.
@@ -220,10 +203,14 @@ void LandscapeRenderer::drawGridTiles(const float* texCoords, const VehicleState
     }
 }
 
-void LandscapeRenderer::flushOnTiles(const VehicleState& viewer) {
+void LandscapeRenderer::flushOnTiles(const VehicleState& viewer, const VisibleCopies& visible,
+                                     float margin) {
     const int range = tileRange();
     for (int oz = -range; oz <= range; ++oz) {
         for (int ox = -range; ox <= range; ++ox) {
+            if (!visible.tile(ox, oz, margin)) {
+                continue;
+            }
             track->camera.setView(ox, oz, viewer);
             flushBatch(false, true);
         }
@@ -256,92 +243,6 @@ void LandscapeRenderer::addCursorRings(bool rings) {
             const int transparency = static_cast<int>((1.0f - weight) * 130.0f) + 100;
             drawGroundCircle({255, 255, 255, transparency}, cursorX, cursorZ, f * cursorRadius,
                              kRingWidth, heights);
-        }
-    }
-}
-
-void LandscapeRenderer::drawOffRoadHatch(const GHeightGrid& heights, float threshold,
-                                         const GHeightGrid& mask) {
-    const int cellsX = mask.cellsX;
-    const int cellsY = mask.cellsY;
-    const auto valueAt = [&mask](int j, int i) {
-        return mask.positions[static_cast<std::size_t>(j + i * mask.vertsX) * 3 + 1];
-    };
-    const VertexColour colour{255, 255, 255, kHatchAlpha};
-    QuadBatch& batch = quadBatch();
-
-    // One emitted triangle: its corners lie in cell (j, i), whose corner the patch starts at.
-    const auto emit = [&](const MaskPoint& a, const MaskPoint& b, const MaskPoint& c, int j,
-                          int i) {
-        if (!batch.hasRoom(3, 1)) {
-            return;
-        }
-        float positions[3][3];
-        float uvs[3][2];
-        const MaskPoint* corners[3] = {&a, &b, &c};
-        for (int k = 0; k < 3; ++k) {
-            const MaskPoint& p = *corners[k];
-            positions[k][0] = p.x;
-            positions[k][1] = heights.heightAt(p.x, p.z) + kHatchLift;
-            positions[k][2] = p.z;
-            uvs[k][0] =
-                kHatchU + (p.x * static_cast<float>(cellsX) - static_cast<float>(j)) * kHatchSide;
-            uvs[k][1] =
-                kHatchV + (p.z * static_cast<float>(cellsY) - static_cast<float>(i)) * kHatchSide;
-        }
-        addTriangle3D(positions[0], positions[1], positions[2], uvs[0], uvs[1], uvs[2], colour,
-                      colour, colour);
-    };
-    // The part of triangle (p0, p1, p2) where the mask is below the threshold.
-    const auto hatchTriangle = [&](const MaskPoint& p0, const MaskPoint& p1, const MaskPoint& p2,
-                                   int j, int i) {
-        const MaskPoint* points[3] = {&p0, &p1, &p2};
-        int below[3];
-        int above[3];
-        int belowCount = 0;
-        int aboveCount = 0;
-        for (int k = 0; k < 3; ++k) {
-            if (points[k]->value < threshold) {
-                below[belowCount++] = k;
-            } else {
-                above[aboveCount++] = k;
-            }
-        }
-        if (belowCount == 3) {
-            emit(p0, p1, p2, j, i);
-        } else if (belowCount == 1) {
-            const MaskPoint& inside = *points[below[0]];
-            emit(inside, crossing(inside, *points[above[0]], threshold),
-                 crossing(inside, *points[above[1]], threshold), j, i);
-        } else if (belowCount == 2) {
-            const MaskPoint& outside = *points[above[0]];
-            const MaskPoint& first = *points[below[0]];
-            const MaskPoint& second = *points[below[1]];
-            const MaskPoint firstCut = crossing(first, outside, threshold);
-            const MaskPoint secondCut = crossing(second, outside, threshold);
-            emit(first, second, secondCut, j, i);
-            emit(first, secondCut, firstCut, j, i);
-        }
-    };
-
-    for (int i = 0; i < cellsY; ++i) {
-        for (int j = 0; j < cellsX; ++j) {
-            const auto corner = [&](int dj, int di) {
-                return MaskPoint{static_cast<float>(j + dj) / static_cast<float>(cellsX),
-                                 static_cast<float>(i + di) / static_cast<float>(cellsY),
-                                 valueAt(j + dj, i + di)};
-            };
-            const MaskPoint e = corner(0, 0);
-            const MaskPoint f = corner(1, 0);
-            const MaskPoint g = corner(0, 1);
-            const MaskPoint k = corner(1, 1);
-            if (e.value > threshold && f.value > threshold && g.value > threshold &&
-                k.value > threshold) {
-                continue;
-            }
-            // Split along the f-g diagonal, as the landscape is drawn.
-            hatchTriangle(e, f, g, j, i);
-            hatchTriangle(f, g, k, j, i);
         }
     }
 }

@@ -9,8 +9,9 @@
 // Rules:
 //   - drawLandscape is a whole view: it clears its rectangle and leaves GL as it found it
 //     (RenderStateGuard). It uses the track's camera (TrackCamera) for the current view mode.
-//   - Overlays are added to the batch once and drawn once per tile copy; models that fit the
-//     batch are filled once and drawn at every copy.
+//   - The road mask's wash and hatching are drawn by the ground's own pass (RoadMaskOverlay).
+//     Other overlays are added to the batch once and drawn once per tile copy; models that fit
+//     the batch are filled once and drawn at every copy.
 //   - Blocks whose cells are only a few pixels wide, or whose coarser surface strays from the
 //     grid's by under half a pixel, are drawn with coarser cells (VisibleCopies); outside the
 //     home-screen previews the copy the camera stands on keeps every cell.
@@ -19,11 +20,11 @@
 //   - Nothing is allocated while drawing once the first view has sized its buffers.
 
 #include "track/CoarseBlockErrors.h"
+#include "track/RoadMaskOverlay.h"
 
-#include <cstdint>
+#include <memory>
 
 class G3DModelProject;
-class GHeightGrid;
 class VisibleCopies;
 struct LandscapeDetail;
 class GIcon;
@@ -44,9 +45,7 @@ struct LandscapeFlags {
 
 class LandscapeRenderer {
 public:
-    static constexpr float kRingWidth = 0.003f;  // route and cursor rings
-    static constexpr float kHatchLift = 0.0001f; // hatching above the ground
-    static constexpr std::uint8_t kHatchAlpha = 70;
+    static constexpr float kRingWidth = 0.003f; // route and cursor rings
 
     explicit LandscapeRenderer(GMapProject* owner) : track(owner) {}
 
@@ -61,9 +60,6 @@ public:
     // box, fading out with distance from the eye as the fog does. Adds 2D quads to the batch
     // under the camera's last view and projection.
     void drawRouteLabel(float x, float z, int index);
-    // Fills the batch (Textured3D, the atlas bound) with hatching over the part of the landscape
-    // where the mask is below `threshold`, cell by cell by marching triangles.
-    void drawOffRoadHatch(const GHeightGrid& heights, float threshold, const GHeightGrid& mask);
 
     // The brush or placement cursor, written by the editors.
     float cursorX = 0.0f; // landscape units
@@ -86,8 +82,9 @@ private:
     // Adds ground rings: the route rings or the cursor.
     void addRouteRings();
     void addCursorRings(bool rings);
-    // Draws the batch once per tile copy and empties it.
-    void flushOnTiles(const VehicleState& viewer);
+    // Draws the batch once on every tile copy the view can show and empties it; what the batch
+    // holds lies within `margin` of its copy.
+    void flushOnTiles(const VehicleState& viewer, const VisibleCopies& visible, float margin);
     void drawVehicles(const VehicleState& viewer, int player, const VisibleCopies& visible);
     // Draws the buildings' copies the view shows; a track whose buildings cost more than the
     // drawing budget (BuildingBudget) gets only its nearest copies that fit, and true is
@@ -104,8 +101,9 @@ private:
     // projection.
     LandscapeDetail viewDetail(int viewHeight) const;
 
-    GMapProject* track;                    // owns this renderer
-    CoarseBlockErrors coarseErrors;        // of the landscape drawn last
-    const GIcon* checkPointIcon = nullptr; // looked up on the first label
-    bool overBudgetTold = false;           // the child knows not every building is drawn
+    GMapProject* track;                               // owns this renderer
+    CoarseBlockErrors coarseErrors;                   // of the landscape drawn last
+    const GIcon* checkPointIcon = nullptr;            // looked up on the first label
+    std::unique_ptr<RoadMaskOverlay> roadMaskOverlay; // made for the first view that shows it
+    bool overBudgetTold = false;                      // the child knows not every building is drawn
 };

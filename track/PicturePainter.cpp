@@ -6,10 +6,15 @@
 #include "ui/QuadBatch.h"
 #include "ui/RenderStateGuard.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The texture repeats once every this many picture pixels.
 constexpr float kTexturePeriod = 512.0f;
+// The largest level a texture can have; restores the default range of sampled levels.
+constexpr GLint kDefaultMaxLevel = 1000;
 
 } // namespace
 
@@ -55,6 +60,7 @@ bool PicturePainter::paint(GMapProject& track, GLTexture& brush, float x, float 
         const float discRadius = sourceWidth * radius;
         const float repeats = sourceWidth / kTexturePeriod; // texture repeats per landscape unit
         const int reach = track.repeatingTile ? 1 : 0;
+        int touchedCount = 0;
         for (int oz = -reach; oz <= reach; ++oz) {
             for (int ox = -reach; ox <= reach; ++ox) {
                 const float px = x + static_cast<float>(ox);
@@ -68,16 +74,95 @@ bool PicturePainter::paint(GMapProject& track, GLTexture& brush, float x, float 
                 }
                 addDisc(discX, discY, discRadius, px * repeats, (1.0f - pz) * repeats,
                         repeats * radius);
+                // In texel rows the disc lies at height - discY, a texel's width of filtering
+                // around it.
+                const float row = static_cast<float>(height) - discY;
+                touched[static_cast<std::size_t>(touchedCount++)] = {
+                    discX - discRadius - 1.0f, row - discRadius - 1.0f, discX + discRadius + 1.0f,
+                    row + discRadius + 1.0f};
             }
         }
         flushBatch();
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // The landscape samples every level of the picture: those under the discs follow, or
+        // the whole chain where the card cannot draw into a level.
+        bool refreshed = true;
+        for (int disc = 0; disc < touchedCount && refreshed; ++disc) {
+            refreshed = refreshMipmaps(picture, touched[static_cast<std::size_t>(disc)]);
+        }
+        if (!refreshed) {
+            bindTexture(&picture);
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (drawable) {
-        // The landscape samples every level of the picture.
-        bindTexture(&picture);
-        glGenerateMipmap(GL_TEXTURE_2D);
-    }
     return drawable;
+}
+
+bool PicturePainter::refreshMipmaps(GLTexture& picture, const TexelArea& area) {
+    if (framebuffer == 0) {
+        return false;
+    }
+    const RenderStateGuard guard;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    bindTexture(&picture);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_FOG);
+    glDisable(GL_BLEND);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    float left = std::max(0.0f, std::floor(area.left));
+    float top = std::max(0.0f, std::floor(area.top));
+    float right = std::min(static_cast<float>(picture.width), std::ceil(area.right));
+    float bottom = std::min(static_cast<float>(picture.height), std::ceil(area.bottom));
+    bool complete = true;
+    for (int level = 1;
+         complete && (picture.width >> (level - 1) > 1 || picture.height >> (level - 1) > 1);
+         ++level) {
+        const int width = std::max(1, picture.width >> level);
+        const int height = std::max(1, picture.height >> level);
+        left = std::floor(left / 2.0f);
+        top = std::floor(top / 2.0f);
+        right = std::min(static_cast<float>(width), std::ceil(right / 2.0f));
+        bottom = std::min(static_cast<float>(height), std::ceil(bottom / 2.0f));
+        if (left >= right || top >= bottom) {
+            break;
+        }
+        // The level above is the only one sampled; this one is drawn into. A texel's centre
+        // falls on the corner of four texels above it: linear filtering gives their mean.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level - 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.name,
+                               level);
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!complete) {
+            break;
+        }
+        glViewport(0, 0, width, height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+        const float w = static_cast<float>(width);
+        const float h = static_cast<float>(height);
+        const float positions[8] = {left, top, right, top, right, bottom, left, bottom};
+        const float texCoords[8] = {left / w,  top / h,    right / w, top / h,
+                                    right / w, bottom / h, left / w,  bottom / h};
+        glVertexPointer(2, GL_FLOAT, 0, positions);
+        glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kDefaultMaxLevel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
 }

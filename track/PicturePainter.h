@@ -1,8 +1,8 @@
 #pragma once
 // Paints with a texture onto a track's picture on the graphics card: soft-edged discs of the
 // texture are drawn into the picture through one off-screen framebuffer, and the picture's
-// mipmaps are rebuilt, so that the landscape shows the paint at once. The pixel copy and the
-// files catch up once, when the stroke ends (GMapProject::refreshFromPicture).
+// mipmaps are rebuilt under the discs only, so that the landscape shows the paint at once. The
+// pixel copy and the files catch up once, when the stroke ends (GMapProject::refreshFromPicture).
 //
 // Rules:
 //   - The texture is fixed to the landscape: it repeats once every 512 picture pixels, so
@@ -13,6 +13,8 @@
 //   - GL is left as it was found, with the window's framebuffer bound; nothing is allocated.
 
 #include <GL/glew.h>
+
+#include <array>
 
 class GLTexture;
 class GMapProject;
@@ -31,6 +33,19 @@ public:
     // objects, or a picture the card cannot draw into.
     bool paint(GMapProject& track, GLTexture& brush, float x, float z, float radius);
 
+    // A rectangle of level-0 texels in GL's rows: row 0 is the picture's top.
+    struct TexelArea {
+        float left = 0.0f;
+        float top = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+    };
+    // Rebuilds the picture's mipmap levels over `area` from level 0, each level drawn from the
+    // one above through the framebuffer. False when the card cannot draw into a level (the
+    // levels are then partly rebuilt) or without framebuffer objects.
+    bool refreshMipmaps(GLTexture& picture, const TexelArea& area);
+
 private:
     GLuint framebuffer = 0;
+    std::array<TexelArea, 9> touched; // the discs of one paint, one per landscape copy
 };

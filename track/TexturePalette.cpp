@@ -8,6 +8,8 @@
 #include "ui/ScreenMetrics.h"
 #include "ui/UiSkin.h"
 
+#include <GL/glew.h>
+
 #include <algorithm>
 
 namespace {
@@ -74,6 +76,11 @@ void TexturePalette::draw(int chosen, bool faded) const {
         const int srcBottom = w >= h ? side * h / w : side;
         drawQuad(&thumbnail, 0, 0, srcRight, srcBottom, r.left, r.top, r.right, r.bottom,
                  k * thumbnail.width, k * thumbnail.height, faded ? kFadedCell : kOpaqueWhite);
+        // A cell keeps one size, where the nearest mipmap level looks as a blend of two does and
+        // costs the software renderer far less; other screens keep the blend.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        flushBatch();
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     }
     for (int cell = 0; cell < count(); ++cell) {
         if (!faded && projectIndex(cell) == chosen) {

@@ -75,10 +75,11 @@ VisibleCopies::VisibleCopies(const TrackCamera& camera, const GHeightGrid& heigh
     }
 }
 
-bool VisibleCopies::tile(int ox, int oz) const {
+bool VisibleCopies::tile(int ox, int oz, float margin) const {
     const auto x = static_cast<float>(ox);
     const auto z = static_cast<float>(oz);
-    return frustum.mayShowBox({x, low, z}, {x + 1.0f, high, z + 1.0f});
+    return frustum.mayShowBox({x - margin, low - margin, z - margin},
+                              {x + 1.0f + margin, high + margin, z + 1.0f + margin});
 }
 
 bool VisibleCopies::block(int ox, int oz, int bj, int bi) const {

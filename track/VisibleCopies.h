@@ -51,8 +51,9 @@ public:
     VisibleCopies(const TrackCamera& camera, const GHeightGrid& heights,
                   const LandscapeDetail& detail = {});
 
-    // The copy of the landscape at tile offset (ox, oz).
-    bool tile(int ox, int oz) const;
+    // The copy of the landscape at tile offset (ox, oz), or anything drawn within `margin` of
+    // it (rings reaching over its edge, hatching lifted above the ground).
+    bool tile(int ox, int oz, float margin = 0.0f) const;
     // Block (bj, bi) of the copy at (ox, oz).
     bool block(int ox, int oz, int bj, int bi) const;
     // A model within `radius` of `centre`.
@@ -64,12 +65,6 @@ public:
     // the grid's own indices serve.
     bool gatherBlocks(const GHeightGrid& heights, int ox, int oz,
                       std::vector<std::uint16_t>& out) const;
-    // The same view with every block at full detail.
-    VisibleCopies atFullDetail() const {
-        VisibleCopies copy = *this;
-        copy.detail.focalPixels = 0.0f;
-        return copy;
-    }
 
 private:
     static constexpr int kMaxBlocksPerSide = (GHeightGrid::kCells + kBlockCells - 1) / kBlockCells;

@@ -1,12 +1,48 @@
 #include "support/RenderFixtures.h"
 
+#include "gfx/BoundTexture.h"
 #include "gfx/GLTexture.h"
 #include "gfx/TexturePixels.h"
 #include "platform/BaseFolder.h"
 #include "track/GMapProject.h"
 #include "vehicle/G3DModelProject.h"
 
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
+
+namespace {
+
+// Every mipmap level of a picture on the card below level 0, RGBA, level 1 first.
+std::vector<std::vector<std::uint8_t>> lowerLevels(GLTexture& picture) {
+    std::vector<std::vector<std::uint8_t>> levels;
+    bindTexture(&picture);
+    for (int level = 1; (picture.width >> level) > 0 || (picture.height >> level) > 0; ++level) {
+        const int width = std::max(1, picture.width >> level);
+        const int height = std::max(1, picture.height >> level);
+        levels.emplace_back(static_cast<std::size_t>(width) * height * 4);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, levels.back().data());
+    }
+    return levels;
+}
+
+} // namespace
+
+int mipmapLag(GLTexture& picture) {
+    const std::vector<std::vector<std::uint8_t>> kept = lowerLevels(picture);
+    bindTexture(&picture);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    const std::vector<std::vector<std::uint8_t>> built = lowerLevels(picture);
+    int largest = 0;
+    for (std::size_t level = 0; level < built.size(); ++level) {
+        for (std::size_t i = 0; i < built[level].size(); ++i) {
+            largest = std::max(largest, std::abs(kept[level][i] - built[level][i]));
+        }
+    }
+    return largest;
+}
 
 void useRuntimeAtlases() {
     setBaseFolder(QUILLORY_RUNTIME_DIR);
