@@ -10,6 +10,7 @@
 #include "support/PictureFixtures.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <turbojpeg.h>
 
 #include <filesystem>
@@ -45,8 +46,13 @@ void loadPhoto(benchmark::State& state, bool capture) {
             return;
         }
         if (capture) {
+            // Freed memory goes back to the system first, so that the peak counts what the
+            // straightening takes and not pages the allocator happens to hold already.
+            state.PauseTiming();
+            malloc_trim(0);
             const std::size_t pictureBytes = decoded.picture->pixels.size();
             const PeakMemory peak;
+            state.ResumeTiming();
             if (!capturePaper(*decoded.picture).changed) {
                 state.SkipWithError("no sheet was found on the photo");
                 return;
@@ -72,5 +78,11 @@ void BM_DecodeAndCapturePaperPhoto(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_DecodePaperPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DecodeAndCapturePaperPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodePaperPhoto)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_DecodeAndCapturePaperPhoto)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
