@@ -18,11 +18,10 @@
 
 namespace {
 
-// The photo is taken upright (portrait), 3000 x 4000; the phone stores it 4000 x 3000.
-const std::string& paperPhoto() {
-    static const std::string path = [] {
-        const std::filesystem::path file =
-            std::filesystem::temp_directory_path() / "quillory-bench-paper-photo.jpg";
+// The photo is taken upright (portrait), 3000 x 4000; the phone stores it 4000 x 3000. The file
+// is removed at exit.
+struct PaperPhotoFile {
+    PaperPhotoFile() {
         const RgbPicture upright =
             photographedDrawing(3000, 4000,
                                 {PhotoPoint{600, 680}, PhotoPoint{2240, 480},
@@ -31,13 +30,22 @@ const std::string& paperPhoto() {
         writeFile(file, withExifOrientation(encodeJpeg(stored.rgb, stored.width, stored.height,
                                                        TJPF_RGB, TJSAMP_420),
                                             6, false));
-        return file.string();
-    }();
-    return path;
+    }
+    ~PaperPhotoFile() { std::filesystem::remove(file); }
+    PaperPhotoFile(const PaperPhotoFile&) = delete;
+    PaperPhotoFile& operator=(const PaperPhotoFile&) = delete;
+
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "quillory-bench-paper-photo.jpg";
+};
+
+std::string paperPhoto() {
+    static const PaperPhotoFile photo;
+    return photo.file.string();
 }
 
 void loadPhoto(benchmark::State& state, bool capture) {
-    const std::string& path = paperPhoto();
+    const std::string path = paperPhoto();
     double extraShare = 0;
     for (auto _ : state) {
         DecodeResult decoded = decodePicture(path);
