@@ -3,6 +3,7 @@
 // come through exactly as they are, without a word to the child.
 
 #include "gfx/PaperCapture.h"
+#include "gfx/GLTexture.h"
 #include "gfx/PictureFiles.h"
 #include "platform/MessageBox.h"
 #include "support/PaperPhotos.h"
@@ -15,7 +16,9 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,12 +29,21 @@ namespace {
 
 constexpr float kFlightSeconds = 0.6f;
 
-// A portrait phone photo of the drawing, held at an angle: the sheet's corners in the upright
-// photo, which the phone stores sideways with EXIF orientation 6.
-constexpr int kPhotoWidth = 750;
-constexpr int kPhotoHeight = 1000;
-constexpr std::array<PhotoPoint, 4> kSheet = {PhotoPoint{150, 170}, PhotoPoint{560, 120},
-                                              PhotoPoint{650, 860}, PhotoPoint{100, 800}};
+// Phone photos of the drawing, held at an angle and stored sideways with EXIF orientation 6:
+// the upright photo's size and the sheet's corners in it.
+struct PhoneShot {
+    int width;
+    int height;
+    std::array<PhotoPoint, 4> sheet;
+};
+constexpr PhoneShot kPortrait = {
+    750,
+    1000,
+    {PhotoPoint{150, 170}, PhotoPoint{560, 120}, PhotoPoint{650, 860}, PhotoPoint{100, 800}}};
+constexpr PhoneShot kLandscape = {
+    1000,
+    750,
+    {PhotoPoint{170, 150}, PhotoPoint{860, 100}, PhotoPoint{800, 650}, PhotoPoint{120, 560}}};
 
 void writeJpeg(const fs::path& path, const RgbPicture& picture, int orientation) {
     writeFile(path, withExifOrientation(encodeJpeg(picture.rgb, picture.width, picture.height,
@@ -58,6 +70,24 @@ struct Held {
         return (p[0] + p[1] + p[2]) / 3.0f;
     }
 };
+
+// The opaque part of a page's picture: the picture loaded, without the transparent padding.
+Held opaquePart(const GLTexture& texture) {
+    Held held{texture.pixels.data(), texture.width, texture.width, texture.height, 0, 0};
+    for (int y = 0; y < texture.height; ++y) {
+        for (int x = 0; x < texture.width; ++x) {
+            if (texture.pixels[(static_cast<std::size_t>(y) * texture.width + x) * 4 + 3] != 0) {
+                held.left = std::min(held.left, x);
+                held.top = std::min(held.top, y);
+                held.width = std::max(held.width, x + 1);
+                held.height = std::max(held.height, y + 1);
+            }
+        }
+    }
+    held.width -= held.left;
+    held.height -= held.top;
+    return held;
+}
 
 // The centre of the dark pixels near where a corner mark should be, as shares of the picture.
 SheetPoint darkCentre(const Held& picture, SheetPoint near) {
@@ -87,11 +117,13 @@ SheetPoint darkCentre(const Held& picture, SheetPoint near) {
             static_cast<float>(sumY / count / picture.height)};
 }
 
-// The photographed sheet became the drawing: A4 and upright, marks where they belong, even white
-// paper, and the red still red.
-void expectStraightened(const Held& picture) {
-    ASSERT_GT(picture.height, picture.width) << "portrait, as photographed";
-    EXPECT_NEAR(static_cast<double>(picture.height) / picture.width, std::sqrt(2.0), 0.01);
+// The photographed sheet became the drawing: A4 and upright as photographed, marks where they
+// belong, even white paper, and the red still red.
+void expectStraightened(const Held& picture, const PhoneShot& shot) {
+    ASSERT_EQ(picture.width > picture.height, shot.width > shot.height) << "kept as photographed";
+    const int longSide = std::max(picture.width, picture.height);
+    const int shortSide = std::min(picture.width, picture.height);
+    EXPECT_NEAR(static_cast<double>(longSide) / shortSide, std::sqrt(2.0), 0.01);
     const float size = static_cast<float>(std::max(picture.width, picture.height));
     for (const SheetPoint& mark : kCornerMarks) {
         const SheetPoint found = darkCentre(picture, mark);
@@ -117,40 +149,33 @@ void expectStraightened(const Held& picture) {
 
 class PaperCaptureTest : public ::testing::Test, public TrackEditorDriver {
 protected:
-    fs::path phonePhoto() {
+    fs::path phonePhoto(const PhoneShot& shot) {
         const fs::path path = base / "phone.jpg";
-        writeJpeg(path, storedSideways(photographedDrawing(kPhotoWidth, kPhotoHeight, kSheet)), 6);
+        writeJpeg(path, storedSideways(photographedDrawing(shot.width, shot.height, shot.sheet)),
+                  6);
         return path;
+    }
+    static void expectCorners(const PaperCaptureResult& capture, const PhoneShot& shot) {
+        ASSERT_TRUE(capture.changed);
+        const float near = 0.02f * static_cast<float>(std::max(shot.width, shot.height));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(capture.corners[i].x, shot.sheet[i].x, near) << i;
+            EXPECT_NEAR(capture.corners[i].y, shot.sheet[i].y, near) << i;
+        }
     }
 };
 
 } // namespace
 
-TEST_F(PaperCaptureTest, APhonePhotoOnTheTrackPageBecomesTheStraightEvenSheet) {
+TEST_F(PaperCaptureTest, APortraitPhoneShotOnTheTrackPageBecomesTheStraightEvenSheet) {
     ASSERT_TRUE(openNewTrack());
-    ASSERT_TRUE(editor().picturePage.importPicture(phonePhoto().string()));
-    const PaperCaptureResult& capture = track().paperCapture;
-    ASSERT_TRUE(capture.changed);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(capture.corners[i].x, kSheet[i].x, 0.02f * kPhotoHeight) << i;
-        EXPECT_NEAR(capture.corners[i].y, kSheet[i].y, 0.02f * kPhotoHeight) << i;
-    }
+    ASSERT_TRUE(editor().picturePage.importPicture(phonePhoto(kPortrait).string()));
+    expectCorners(track().paperCapture, kPortrait);
     // The sheet lies centred in the track's square picture, transparent around it.
     const GLTexture& picture = track().picture;
-    Held held{picture.pixels.data(), picture.width, picture.width, picture.height, 0, 0};
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            if (picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4 + 3] != 0) {
-                held.left = std::min(held.left, x);
-                held.top = std::min(held.top, y);
-                held.width = std::max(held.width, x + 1);
-                held.height = std::max(held.height, y + 1);
-            }
-        }
-    }
-    held.width -= held.left;
-    held.height -= held.top;
-    expectStraightened(held);
+    const Held held = opaquePart(picture);
+    EXPECT_EQ(held.left, (picture.width - held.width) / 2);
+    expectStraightened(held, kPortrait);
     // What is saved is the straightened sheet.
     const DecodeResult saved =
         decodePng((track().currentFolder() / "landscape.png").string(), false, false);
@@ -158,21 +183,24 @@ TEST_F(PaperCaptureTest, APhonePhotoOnTheTrackPageBecomesTheStraightEvenSheet) {
     EXPECT_EQ(saved.picture->pixels, picture.pixels);
 }
 
-TEST_F(PaperCaptureTest, APhonePhotoOnTheVehiclePageBecomesTheStraightEvenSheet) {
+TEST_F(PaperCaptureTest, ALandscapePhoneShotOnTheVehiclePageBecomesTheStraightEvenSheet) {
     start();
     app->createProject(NewProject::vehicle);
     frames(1, kFlightSeconds);
     ASSERT_EQ(app->currentScreen, &app->vehicleEditor);
     G3DModelProject& vehicle = *app->vehicleEditor.project;
-    ASSERT_TRUE(app->vehicleEditor.picturePage.importPicture(phonePhoto().string()));
-    ASSERT_TRUE(vehicle.paperCapture.changed);
+    ASSERT_TRUE(app->vehicleEditor.picturePage.importPicture(phonePhoto(kLandscape).string()));
+    expectCorners(vehicle.paperCapture, kLandscape);
+    // The sheet lies in the top left of the vehicle's picture, padded to powers of two.
     const GLTexture& picture = vehicle.picture;
-    expectStraightened({picture.pixels.data(), picture.width, 0, 0, picture.width, picture.height});
+    const Held held = opaquePart(picture);
+    EXPECT_EQ(held.left, 0);
+    EXPECT_EQ(held.top, 0);
+    expectStraightened(held, kLandscape);
     const DecodeResult saved =
         decodePng((vehicle.projectsPath / "landscape.png").string(), false, false);
     ASSERT_TRUE(saved.picture);
-    EXPECT_EQ(saved.picture->width, picture.width);
-    EXPECT_EQ(saved.picture->height, picture.height);
+    EXPECT_EQ(saved.picture->pixels, picture.pixels);
 }
 
 TEST_F(PaperCaptureTest, PicturesWithoutAClearSheetComeThroughUntouchedAndUnremarked) {
