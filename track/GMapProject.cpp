@@ -1,5 +1,6 @@
 #include "track/GMapProject.h"
 
+#include "gfx/PaperCapture.h"
 #include "gfx/PictureFiles.h"
 #include "gfx/TexturePixels.h"
 #include "platform/AtomicFile.h"
@@ -305,6 +306,7 @@ PictureProblem GMapProject::loadPictureFile(const std::filesystem::path& path) {
         }
         return unpack(contents) ? PictureProblem::None : PictureProblem::ProjectNotUnpacked;
     }
+    paperCapture = capturePaper(file);
     return placePicture(std::move(file)) ? PictureProblem::None : PictureProblem::TooLarge;
 }
 

@@ -13,6 +13,7 @@
 // pictures and data of the vehicles it uses; reading one makes new vehicle folders.
 
 #include "gfx/GLTexture.h"
+#include "gfx/PaperCapture.h"
 #include "gfx/PictureProblem.h"
 #include "projects/GProject.h"
 #include "track/Building.h"
@@ -78,9 +79,10 @@ public:
     bool loadStream(const std::filesystem::path& path, bool fromMetaData);
     // Reads a picture chosen by the user: a packed track picture is unpacked, any other picture
     // becomes the track picture. Returns why nothing was loaded (the track is then unchanged),
-    // or PictureProblem::None. A plain picture's pixels are in place but wait for
-    // uploadPicture(), so that a caller can write the picture's files first: the card's copy of
-    // a large picture and the PNG writer's buffers are then never held at once.
+    // or PictureProblem::None. A plain picture is a child's drawing: a photographed sheet is
+    // straightened and evened out first (paperCapture says what was done). Its pixels are in place
+    // but wait for uploadPicture(), so that a caller can write the picture's files first: the
+    // card's copy of a large picture and the PNG writer's buffers are then never held at once.
     PictureProblem loadPictureFile(const std::filesystem::path& path);
     // Gives a picture placed by loadPictureFile to the card; nothing when none waits.
     void uploadPicture();
@@ -140,6 +142,7 @@ public:
     float recordLapTime = 0.0f;                       // best lap, seconds
     bool pictureLoaded = false;                       // `picture` holds the full picture
     bool pictureUploadPending = false;                // its pixels are not on the card yet
+    PaperCaptureResult paperCapture;                  // what the last drawing loaded needed
     float buildingMinHeight = -0.1f;                  // limits of building editing
     float buildingMaxHeight = 0.6f;
     float buildingMinScale = 0.03f;

@@ -2,6 +2,7 @@
 
 #include "projects/ProjectLists.h"
 
+#include "gfx/PaperCapture.h"
 #include "gfx/PictureFiles.h"
 #include "gfx/TexturePixels.h"
 #include "platform/AtomicFile.h"
@@ -152,11 +153,11 @@ bool G3DModelProject::loadFromFile(const std::filesystem::path& path, FileMode m
         ProjectStream stream;
         return stream.readFile(path) && readMetaData(stream);
     }
-    const DecodeResult decoded = decodePicture(path.string());
+    DecodeResult decoded = decodePicture(path.string());
     if (!decoded.picture) {
         return false;
     }
-    const DecodedPicture& file = *decoded.picture;
+    DecodedPicture& file = *decoded.picture;
     if (ProjectStream::isPackedPicture(file)) {
         VehicleBody body;
         TextureRecord drawing;
@@ -168,6 +169,7 @@ bool G3DModelProject::loadFromFile(const std::filesystem::path& path, FileMode m
         return true;
     }
     // A plain drawing; its rows come bottom-up from the decoder.
+    paperCapture = capturePaper(file);
     // An 8-bit picture gives its grey to all three colours.
     const std::vector<std::uint8_t> rgba =
         file.bytesPerPixel == 4 ? std::vector<std::uint8_t>() : greyToRgba(file);

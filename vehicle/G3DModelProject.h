@@ -14,6 +14,7 @@
 // at most 65536 vertices and 65536 triangles per group; at least one group.
 
 #include "gfx/GLTexture.h"
+#include "gfx/PaperCapture.h"
 #include "gfx/Vec3.h"
 #include "platform/UntouchedZeroAllocator.h"
 #include "projects/GProject.h"
@@ -92,7 +93,8 @@ public:
     [[nodiscard]] bool savePicture();
     [[nodiscard]] bool saveMetaData();
     // Reads a metaData.mdt, or a picture file: a project picture restores model and drawing,
-    // any other picture becomes the drawing. The project keeps its own identity. False when
+    // any other picture becomes the drawing, a photographed sheet straightened and evened out
+    // first (paperCapture says what was done). The project keeps its own identity. False when
     // nothing was loaded; a stream that fails any check changes nothing.
     bool loadFromFile(const std::filesystem::path& path, FileMode mode);
     bool writeStream(const std::filesystem::path& path, StreamForm form);
@@ -172,13 +174,14 @@ public:
     float pitchMaxRate = 2.0f;
     float pitchDamping = 6.0f;
     float pitchAcceleration = 20.0f;
-    Vec3 savedTarget;             // centre of the outline editor's views; stored
-    float modelSize = 0.1f;       // size on a landscape, 0.02..0.25; stored
-    bool pictureLoaded = false;   // `picture` holds the drawing's pixels
-    int thumbnailSide = 0;        // side `thumbnail` was loaded for, 0 before
-    bool thumbnailOnDisk = false; // `thumbnail` came from thumbnail.png and keeps no pixel copy
-    VertexArray vertices;         // vertexCapacity positions
-    FlagArray vertexFlags;        // vertexCapacity sets of the bits above
+    Vec3 savedTarget;                // centre of the outline editor's views; stored
+    float modelSize = 0.1f;          // size on a landscape, 0.02..0.25; stored
+    bool pictureLoaded = false;      // `picture` holds the drawing's pixels
+    PaperCaptureResult paperCapture; // what the last drawing loaded needed
+    int thumbnailSide = 0;           // side `thumbnail` was loaded for, 0 before
+    bool thumbnailOnDisk = false;    // `thumbnail` came from thumbnail.png and keeps no pixel copy
+    VertexArray vertices;            // vertexCapacity positions
+    FlagArray vertexFlags;           // vertexCapacity sets of the bits above
     std::vector<std::unique_ptr<TriangleGroup>> triangleGroups;
     std::int32_t positionCount = 0;                // vertices with stored positions
     std::int32_t vertexCount = 0;                  // vertices in use
