@@ -46,24 +46,20 @@ std::string fileBytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-float minimumHeight(const GHeightGrid& grid) {
-    float lowest = grid.vertexHeight(0, 0);
+// The lowest and the highest vertex height of a grid.
+struct HeightRange {
+    float lowest = 0.0f;
+    float highest = 0.0f;
+};
+HeightRange heightRange(const GHeightGrid& grid) {
+    HeightRange range{grid.vertexHeight(0, 0), grid.vertexHeight(0, 0)};
     for (int i = 0; i < grid.vertsY; ++i) {
         for (int j = 0; j < grid.vertsX; ++j) {
-            lowest = std::min(lowest, grid.vertexHeight(j, i));
+            range.lowest = std::min(range.lowest, grid.vertexHeight(j, i));
+            range.highest = std::max(range.highest, grid.vertexHeight(j, i));
         }
     }
-    return lowest;
-}
-
-float maximumHeight(const GHeightGrid& grid) {
-    float highest = grid.vertexHeight(0, 0);
-    for (int i = 0; i < grid.vertsY; ++i) {
-        for (int j = 0; j < grid.vertsX; ++j) {
-            highest = std::max(highest, grid.vertexHeight(j, i));
-        }
-    }
-    return highest;
+    return range;
 }
 
 // The sum of the absolute channel differences of two RGBA pixels of pictures `width` wide.
@@ -214,10 +210,10 @@ TEST_F(TrackPagesTest, HoldingUpOrDownTwoSecondsStopsAtTheBoundAndSavesOnRelease
         release(middle.x, middle.y);
         frames(1);
         const GHeightGrid& grid = track().heightsSingle;
-        const float reached = c.bound > 0 ? maximumHeight(grid) : minimumHeight(grid);
+        const float reached = c.bound > 0 ? heightRange(grid).highest : heightRange(grid).lowest;
         EXPECT_FLOAT_EQ(reached, c.bound);
-        EXPECT_LE(maximumHeight(grid), GMapProject::kHeightsMax);
-        EXPECT_GE(minimumHeight(grid), GMapProject::kHeightsMin);
+        EXPECT_LE(heightRange(grid).highest, GMapProject::kHeightsMax);
+        EXPECT_GE(heightRange(grid).lowest, GMapProject::kHeightsMin);
         EXPECT_EQ(saved()->heightsSingle.positions, grid.positions);
     }
 }
@@ -436,7 +432,7 @@ TEST_F(TrackPagesTest, AFailedSaveKeepsTheStrokeOnScreenIsToldOnceAndLeavesTheFi
     EXPECT_EQ(fileBytes(file("metaData.mdt")), metaData);
     EXPECT_EQ(fileBytes(file("landscape.png")), picture);
     // 0.4 s of "up" at 0.15 a second.
-    EXPECT_NEAR(maximumHeight(track().heightsSingle), 0.06f, 0.005f) << "the hill stays";
+    EXPECT_NEAR(heightRange(track().heightsSingle).highest, 0.06f, 0.005f) << "the hill stays";
     EXPECT_NE(track().picture.pixels, pixels) << "and so does the paint";
 }
 
@@ -462,12 +458,12 @@ TEST_F(TrackPagesTest, TwoFramesOffRoadTakeTheCentreBelowZeroAndTheMaskStaysInIt
     EXPECT_LT(mask.vertexHeight(j, i), 0.0f) << "off road";
 
     stroke(at, 10);
-    EXPECT_FLOAT_EQ(minimumHeight(mask), GMapProject::kMaskMin);
+    EXPECT_FLOAT_EQ(heightRange(mask).lowest, GMapProject::kMaskMin);
     clickMiddle(road().roadButton);
     EXPECT_EQ(road().tool, GRoadEditorWidget::Tool::road);
     stroke(at, 10);
-    EXPECT_FLOAT_EQ(maximumHeight(mask), GMapProject::kMaskMax);
-    EXPECT_GE(minimumHeight(mask), GMapProject::kMaskMin);
+    EXPECT_FLOAT_EQ(heightRange(mask).highest, GMapProject::kMaskMax);
+    EXPECT_GE(heightRange(mask).lowest, GMapProject::kMaskMin);
 }
 
 TEST_F(TrackPagesTest, AFinishedRoadStrokeClearsTheRecordAndSavesTheTrack) {

@@ -579,42 +579,54 @@ constexpr float kRingHitTolerance = 0.008f;
 
 } // namespace
 
-RoutePick GMapProject::pickRoutePoint(float x, float y) {
-    RoutePick found;
-    const GHeightGrid& heights = activeHeights();
+namespace {
+
+// Calls visit(entry index, x, z) for every active route entry on every tile copy a view can
+// show: nine copies of a repeating landscape, one of a single one.
+template <typename Visit>
+void forEachRouteCopy(const std::vector<RoutePoint>& route, bool repeatingTile, Visit visit) {
     const int reach = repeatingTile ? 1 : 0;
-    const int last = static_cast<int>(route.size()) - 1;
-    // Labels first: they stand over the rings.
-    camera.setView(0, 0, vehicleStates[0]);
-    float best = 0.0f;
     for (int oz = -reach; oz <= reach; ++oz) {
         for (int ox = -reach; ox <= reach; ++ox) {
-            for (int i = 0; i <= last; ++i) {
+            for (int i = 0; i < static_cast<int>(route.size()); ++i) {
                 const RoutePoint& point = route[static_cast<std::size_t>(i)];
-                const float px = point.x + static_cast<float>(ox);
-                const float pz = point.z + static_cast<float>(oz);
-                float sx = 0.0f;
-                float sy = 0.0f;
-                if (!point.active ||
-                    !camera.projectToScreen({px, heights.heightAt(px, pz), pz}, sx, sy)) {
-                    continue;
-                }
-                const float d = std::hypot(sx - x, sy - y);
-                bool hit = d < kLabelHitRadius;
-                if (i == 0 || i == last) {
-                    const auto w = static_cast<float>(i == 0 ? landscape.startLabelHalfWidth
-                                                             : landscape.finishLabelHalfWidth);
-                    hit = sx - w <= x && x < sx + w && sy - kLabelHitHalfHeight <= y &&
-                          y < sy + kLabelHitHalfHeight;
-                }
-                if (hit && (!found.labelHit || d < best)) {
-                    found.labelHit = true;
-                    found.index = i;
-                    best = d;
+                if (point.active) {
+                    visit(i, point.x + static_cast<float>(ox), point.z + static_cast<float>(oz));
                 }
             }
         }
     }
+}
+
+} // namespace
+
+RoutePick GMapProject::pickRoutePoint(float x, float y) {
+    RoutePick found;
+    const GHeightGrid& heights = activeHeights();
+    const int last = static_cast<int>(route.size()) - 1;
+    // Labels first: they stand over the rings.
+    camera.setView(0, 0, vehicleStates[0]);
+    float best = 0.0f;
+    forEachRouteCopy(route, repeatingTile, [&](int i, float px, float pz) {
+        float sx = 0.0f;
+        float sy = 0.0f;
+        if (!camera.projectToScreen({px, heights.heightAt(px, pz), pz}, sx, sy)) {
+            return;
+        }
+        const float d = std::hypot(sx - x, sy - y);
+        bool hit = d < kLabelHitRadius;
+        if (i == 0 || i == last) {
+            const auto w = static_cast<float>(i == 0 ? landscape.startLabelHalfWidth
+                                                     : landscape.finishLabelHalfWidth);
+            hit = sx - w <= x && x < sx + w && sy - kLabelHitHalfHeight <= y &&
+                  y < sy + kLabelHitHalfHeight;
+        }
+        if (hit && (!found.labelHit || d < best)) {
+            found.labelHit = true;
+            found.index = i;
+            best = d;
+        }
+    });
     if (found.labelHit) {
         return found;
     }
@@ -622,23 +634,16 @@ RoutePick GMapProject::pickRoutePoint(float x, float y) {
     if (!ground) {
         return found;
     }
-    for (int oz = -reach; oz <= reach; ++oz) {
-        for (int ox = -reach; ox <= reach; ++ox) {
-            for (int i = 0; i <= last; ++i) {
-                const RoutePoint& point = route[static_cast<std::size_t>(i)];
-                const float cx = point.x + static_cast<float>(ox);
-                const float cz = point.z + static_cast<float>(oz);
-                const float v = std::hypot(cx - ground->x, cz - ground->z);
-                if (point.active && std::fabs(v - point.radius) <= kRingHitTolerance &&
-                    (!found.ringHit || v < best)) {
-                    found.ringHit = true;
-                    found.index = i;
-                    found.ringCentre = {cx, heights.heightAt(cx, cz), cz};
-                    best = v;
-                }
-            }
+    forEachRouteCopy(route, repeatingTile, [&](int i, float cx, float cz) {
+        const float v = std::hypot(cx - ground->x, cz - ground->z);
+        const float radius = route[static_cast<std::size_t>(i)].radius;
+        if (std::fabs(v - radius) <= kRingHitTolerance && (!found.ringHit || v < best)) {
+            found.ringHit = true;
+            found.index = i;
+            found.ringCentre = {cx, heights.heightAt(cx, cz), cz};
+            best = v;
         }
-    }
+    });
     return found;
 }
 
