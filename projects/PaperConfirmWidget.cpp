@@ -58,6 +58,15 @@ PaperConfirmWidget::PaperConfirmWidget(ScreenHost& host_, Reload reload_)
     : host(&host_), reload(std::move(reload_)),
       plain(findIcon("Marrowby_RGBA", "LoadTrackGraphic")) {}
 
+bool PaperConfirmWidget::loadNewPhoto(const std::string& path) {
+    PaperCaptureResult* capture = reload(path, newPhotoRequest());
+    if (capture == nullptr) {
+        return false;
+    }
+    begin(*capture, path);
+    return true;
+}
+
 PaperRequest PaperConfirmWidget::newPhotoRequest() const {
     return {host->photosAsTaken() ? PaperTreatment::keep : PaperTreatment::straighten, {}};
 }
@@ -239,7 +248,7 @@ bool PaperConfirmWidget::pointerUp(int pointer, int x, int y) {
 
 bool PaperConfirmWidget::reloadAs(const PaperRequest& paper) {
     showing.start(kShowSeconds);
-    if (!reload(photoPath, paper)) {
+    if (reload(photoPath, paper) == nullptr) {
         return false;
     }
     straightened = paper.treatment == PaperTreatment::straighten;

@@ -44,16 +44,20 @@ public:
     static constexpr int kHandleRadius = 22; // logical units, drawn
     static constexpr int kHandleReach = 34;  // logical units from a handle's centre, pressed
 
-    // Loads the photo at `path` as `paper` asks and saves the project; false when nothing
-    // could be loaded (the project is then as it was).
-    using Reload = std::function<bool(const std::string& path, const PaperRequest& paper)>;
+    // Loads the photo at `path` as `paper` asks and saves the project; what was done with the
+    // paper, or null when nothing could be loaded (the project is then as it was).
+    using Reload =
+        std::function<PaperCaptureResult*(const std::string& path, const PaperRequest& paper)>;
 
     PaperConfirmWidget(ScreenHost& host, Reload reload);
 
+    // Loads a new photo as the child last chose, then shows the step when a sheet was found;
+    // false when nothing could be loaded.
+    bool loadNewPhoto(const std::string& path);
     // How the next new photo is to be treated: as the child last chose.
     PaperRequest newPhotoRequest() const;
-    // The page loaded the photo at `path` with `capture` as the result: shows the step when a
-    // sheet was found. The photo's small copy is taken out of `capture`.
+    // The photo at `path` was loaded with `capture` as the result: shows the step when a sheet
+    // was found. The photo's small copy is taken out of `capture`.
     void begin(PaperCaptureResult& capture, const std::string& path);
     // Hides the step at once.
     void end();

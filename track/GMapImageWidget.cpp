@@ -12,6 +12,8 @@
 #include "ui/PanelPieces.h"
 #include "ui/UiSkin.h"
 
+#include <functional>
+
 namespace {
 
 constexpr const char* kAtlas = "Marrowby_RGBA";
@@ -25,9 +27,7 @@ constexpr int kSliderBottom = 60;
 } // namespace
 
 GMapImageWidget::GMapImageWidget(ScreenHost& host_)
-    : host(&host_), paperConfirm(host_, [this](const std::string& path, const PaperRequest& paper) {
-          return importPicture(path, paper);
-      }) {
+    : host(&host_), paperConfirm(host_, std::bind_front(&GMapImageWidget::reloadPhoto, this)) {
     loadButton.setIcon(findIcon(kAtlas, "LoadTrackGraphic"));
     const GIcon* single = findIcon(kAtlas, "SingleTile");
     const GIcon* repeating = findIcon(kAtlas, "RepeatingTile");
@@ -124,11 +124,13 @@ void GMapImageWidget::loadPicture() {
 }
 
 bool GMapImageWidget::importPicture(const std::optional<std::string>& path) {
-    if (!importPicture(path, paperConfirm.newPhotoRequest())) {
-        return false;
-    }
-    paperConfirm.begin(project->paperCapture, *path);
-    return true;
+    // A cancelled chooser still rewrites the files.
+    return path.has_value() ? paperConfirm.loadNewPhoto(*path) : importPicture(path, {});
+}
+
+PaperCaptureResult* GMapImageWidget::reloadPhoto(const std::string& path,
+                                                 const PaperRequest& paper) {
+    return importPicture(path, paper) ? &project->paperCapture : nullptr;
 }
 
 bool GMapImageWidget::importPicture(const std::optional<std::string>& path,

@@ -60,4 +60,7 @@ public:
     ViewportRect viewRect;           // the 3D view, the panel included
     ViewportRect panelRect;          // the side panel, 250 wide
     PaperConfirmWidget paperConfirm; // over the 3D view for a while after a photo was loaded
+
+private:
+    PaperCaptureResult* reloadPhoto(const std::string& path, const PaperRequest& paper);
 };

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -90,9 +91,7 @@ G3DModelImageWidget::G3DModelImageWidget(ScreenHost& host_)
       templateThumbnails{findIcon(kSecondAtlas, "beeThumbnail"),
                          findIcon(kSecondAtlas, "grasshopperThumbnail")},
       printTemplate(findIcon(kSecondAtlas, "printTemplate")),
-      paperConfirm(host_, [this](const std::string& path, const PaperRequest& paper) {
-          return importPicture(path, paper);
-      }) {
+      paperConfirm(host_, std::bind_front(&G3DModelImageWidget::reloadPhoto, this)) {
     loadButton.setIcon(findIcon(kAtlas, "LoadTrackGraphic"));
     sizeSlider.setRange(kSmallest, kLargest);
     // The person drawn to scale is the knob.
@@ -282,11 +281,12 @@ void G3DModelImageWidget::loadDrawing() {
 }
 
 bool G3DModelImageWidget::importPicture(const std::optional<std::string>& path) {
-    if (!importPicture(path, paperConfirm.newPhotoRequest())) {
-        return false;
-    }
-    paperConfirm.begin(project->paperCapture, *path);
-    return true;
+    return path.has_value() && paperConfirm.loadNewPhoto(*path);
+}
+
+PaperCaptureResult* G3DModelImageWidget::reloadPhoto(const std::string& path,
+                                                     const PaperRequest& paper) {
+    return importPicture(path, paper) ? &project->paperCapture : nullptr;
 }
 
 bool G3DModelImageWidget::importPicture(const std::optional<std::string>& path,

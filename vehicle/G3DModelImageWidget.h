@@ -105,6 +105,7 @@ public:
     PaperConfirmWidget paperConfirm; // over the drawing for a while after a photo was loaded
 
 private:
+    PaperCaptureResult* reloadPhoto(const std::string& path, const PaperRequest& paper);
     void drawTemplatePanel();
     void drawToggles();
     void drawSizeSlider();
