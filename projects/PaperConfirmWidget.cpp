@@ -26,10 +26,13 @@ constexpr Colour kBackdrop{60, 60, 60, 0};
 constexpr float kOutlineHalfWidth = 4.0f;
 constexpr int kHandleRim = 4;
 constexpr int kHandleSegments = 32;
-// The button: its height, the room beside its words, and its gap above the widget's bottom.
+// The button: its height, the room beside its words, its gap above the widget's bottom and
+// below the photo, and how far its fill stays inside its rounded frame.
 constexpr int kButtonHeight = 56;
 constexpr int kButtonPadding = 36;
-constexpr int kButtonRise = 40;
+constexpr int kButtonRise = 24;
+constexpr int kButtonGap = 12;
+constexpr int kButtonFillInset = 4;
 constexpr Colour kButtonText{255, 255, 255, 0};
 
 // Colour with its opacity scaled by `alpha` (0..1).
@@ -79,6 +82,9 @@ void PaperConfirmWidget::begin(PaperCaptureResult& capture, const std::string& p
         return;
     }
     photo.upload(copy.width, copy.height, 4, copy.pixels.data(), false, true, true, false);
+    // The upload binds the photo, and the page's plain shapes drawn next sample whatever is
+    // bound (the picture just loaded before it): an atlas gives them its white texel.
+    usePlainTexture();
     copyWidth = copy.width;
     copyHeight = copy.height;
     corners = capture.corners;
@@ -96,20 +102,21 @@ void PaperConfirmWidget::end() {
 }
 
 void PaperConfirmWidget::place() {
+    // The photo above the button, so that no handle is ever under it.
+    const int buttonTop = bottom - kButtonRise - kButtonHeight;
     const int areaWidth = std::max(1, width() - 2 * kPhotoInset);
-    const int areaHeight = std::max(1, height() - 2 * kPhotoInset);
+    const int areaHeight = std::max(1, buttonTop - kButtonGap - top - 2 * kPhotoInset);
     const float scale = std::min(static_cast<float>(areaWidth) / std::max(1, photoWidth),
                                  static_cast<float>(areaHeight) / std::max(1, photoHeight));
     const int shownWidth = static_cast<int>(photoWidth * scale);
     const int shownHeight = static_cast<int>(photoHeight * scale);
     const int x = (left + right) / 2 - shownWidth / 2;
-    const int y = (top + bottom) / 2 - shownHeight / 2;
+    const int y = top + kPhotoInset + (areaHeight - shownHeight) / 2;
     photoRect = {x, y, x + shownWidth, y + shownHeight};
 
     const int buttonWidth = textWidth(uiSkin().arial11Bold, buttonText()) + 2 * kButtonPadding;
     const int buttonLeft = (left + right) / 2 - buttonWidth / 2;
-    buttonRect = {buttonLeft, bottom - kButtonRise - kButtonHeight, buttonLeft + buttonWidth,
-                  bottom - kButtonRise};
+    buttonRect = {buttonLeft, buttonTop, buttonLeft + buttonWidth, bottom - kButtonRise};
 }
 
 const char* PaperConfirmWidget::buttonText() const {
@@ -190,7 +197,8 @@ void PaperConfirmWidget::drawHandles(float alpha) {
 
 void PaperConfirmWidget::drawButton(float alpha) {
     const ViewportRect& b = buttonRect;
-    drawRectangle(b.left, b.top, b.right, b.bottom, faded(kAccentOrange, alpha));
+    drawRectangle(b.left + kButtonFillInset, b.top + kButtonFillInset, b.right - kButtonFillInset,
+                  b.bottom - kButtonFillInset, faded(kAccentOrange, alpha));
     drawPanelTinted(uiSkin().radius7, b.left, b.top, b.right, b.bottom, faded(kOpaqueWhite, alpha));
     drawText(uiSkin().arial11Bold, buttonText(), (b.left + b.right) / 2, (b.top + b.bottom) / 2,
              kAlignCentre, kAlignMiddle, faded(kButtonText, alpha));

@@ -121,6 +121,10 @@ TEST_F(PaperConfirmTest, OnTheTrackPageTheButtonPutsBackThePhotoAsTakenAndRewrit
     EXPECT_TRUE(step.straightened);
     EXPECT_STREQ(step.buttonText(), "Use my photo as it was");
     frames(1);
+    // The photo's upload leaves the page's plain shapes in their own colour.
+    const Rgba panel = readLogicalPixel(page.panelRect.left + 10, page.panelRect.top + 100);
+    EXPECT_EQ(panel.r, 245);
+    EXPECT_EQ(panel.b, 245);
     // The handles stand on the sheet's corners over the photo, inside the 3D view.
     const float near = 0.02f * 1000;
     for (int i = 0; i < 4; ++i) {
