@@ -30,6 +30,7 @@ void CellRect::add(const CellRect& other) {
 }
 
 GSculptProject::GSculptProject() : G3DModelProject(ProjectKind::Sculpt) {
+    view.kind = ModelViewKind::relief;
     resetModel();
 }
 
@@ -170,11 +171,33 @@ void GSculptProject::smoothHeights(float u, float v, float radius, float strengt
     });
 }
 
+namespace {
+
+int nearestCell(float position, int side) {
+    const float cell = std::round(position * static_cast<float>(side));
+    if (!(cell > 0.0f)) {
+        return 0;
+    }
+    return cell < static_cast<float>(side - 1) ? static_cast<int>(cell) : side - 1;
+}
+
+} // namespace
+
+int GSculptProject::cellColumnAt(float u) const {
+    return nearestCell(u, heightsWidth);
+}
+
+int GSculptProject::cellRowAt(float v) const {
+    return nearestCell(v, heightsHeight);
+}
+
 PicturePlanePick GSculptProject::pickPicturePlane(Vec3 origin, Vec3 direction) const {
+    // The picture's rows start at the grid's top, as the heights' rows do.
     const float right = static_cast<float>(picture.width) / static_cast<float>(heightsWidth);
-    const float top = static_cast<float>(picture.height) / static_cast<float>(heightsHeight);
-    const Vec3 corners[2][3] = {{{0, 0, 0}, {right, 0, 0}, {0, top, 0}},
-                                {{right, 0, 0}, {right, top, 0}, {0, top, 0}}};
+    const float bottom =
+        1.0f - static_cast<float>(picture.height) / static_cast<float>(heightsHeight);
+    const Vec3 corners[2][3] = {{{0, bottom, 0}, {right, bottom, 0}, {0, 1, 0}},
+                                {{right, bottom, 0}, {right, 1, 0}, {0, 1, 0}}};
     PicturePlanePick pick;
     float nearest = 0.0f;
     for (const auto& triangle : corners) {

@@ -4,6 +4,11 @@
 // relief is kept beside them in a file of its own (ReliefFile.h), whose presence makes the folder
 // list as a sculpture.
 //
+// Grid positions (u, v) run from 0 to 1 across the height grid and down it from the top; cell
+// (c, k) sits at (c / heightsWidth, k / heightsHeight), and so does picture texel (c, k). In
+// model space the grid is the square x = u, y = 1 - v at z = 0, and it is drawn with its centre
+// (kReliefCentre) at the model's origin, where the cameras look.
+//
 // Invariants: heights holds heightsWidth x heightsHeight entries, row-major, row 0 at the top of
 // the picture; both sides are powers of two; every height lies within heightMin..heightMax. The
 // grid is sized by resetModel only, so a picture loaded later may be larger or smaller than it.
@@ -42,6 +47,7 @@ public:
     static constexpr float kGridSpan = 2048.0f;
     static constexpr float kBrushStep = 0.004f;
     static constexpr float kFlattenStrength = 0.1f;
+    static constexpr Vec3 kReliefCentre{0.5f, 0.5f, 0.0f};
 
     GSculptProject();
 
@@ -66,7 +72,12 @@ public:
     void pushHeights(float u, float v, float radius, float step);
     // Draws the heights under the brush towards their weighted mean.
     void smoothHeights(float u, float v, float radius, float strength);
-    // The ray against the picture's square at z = 0; the nearer of its two triangles wins.
+    // The cell nearest to grid position u (or v), clamped to the grid: the one rule by which the
+    // brushes and the drawn relief agree on where a height lies.
+    int cellColumnAt(float u) const;
+    int cellRowAt(float v) const;
+    // The ray against the picture's square at z = 0, x from 0 to its width and y down from 1 by
+    // its height in cells of the grid; the nearer of its two triangles wins.
     PicturePlanePick pickPicturePlane(Vec3 origin, Vec3 direction) const;
     // Whether a project folder holds a relief file, which makes it a sculpture's.
     static bool folderHoldsRelief(const std::filesystem::path& folder);

@@ -81,13 +81,15 @@ void ReliefMesh::build(GSculptProject& project) {
     const CellRect changed = project.takeChangedCells();
     refilled = 0;
     if (all) {
+        // Vertex column v lies at u = v / kGridCells and row g at 1 - g / kGridCells down the
+        // grid; each shows the cell there and the picture texel of that cell.
         for (int v = 0; v <= kGridCells; ++v) {
-            columnTexel[static_cast<std::size_t>(v)] = std::clamp(v, 0, width - 1);
-            rowTexel[static_cast<std::size_t>(v)] = std::clamp(height - 1 - v, 0, height - 1);
-            columnCell[static_cast<std::size_t>(v)] =
-                std::min(columnTexel[static_cast<std::size_t>(v)], project.heightsWidth - 1);
-            rowCell[static_cast<std::size_t>(v)] =
-                std::min(rowTexel[static_cast<std::size_t>(v)], project.heightsHeight - 1);
+            const auto at = static_cast<std::size_t>(v);
+            const float along = static_cast<float>(v) / static_cast<float>(kGridCells);
+            columnCell[at] = project.cellColumnAt(along);
+            rowCell[at] = project.cellRowAt(1.0f - along);
+            columnTexel[at] = std::max(0, std::min(columnCell[at], width - 1));
+            rowTexel[at] = std::max(0, std::min(rowCell[at], height - 1));
         }
         lastProject = &project;
         lastPictureWidth = width;
@@ -127,6 +129,7 @@ void ReliefMesh::fillTile(const GSculptProject& project, int tile) {
     const std::size_t pictureWidth = static_cast<std::size_t>(project.picture.width);
     // A picture without its pixel copy shows as blank paper.
     const bool hasPixels =
+        pictureWidth > 0 && project.picture.height > 0 &&
         pixels.size() >= pictureWidth * static_cast<std::size_t>(project.picture.height) * 4;
     const int threshold = static_cast<int>(project.silhouetteThreshold * 255.0f);
     float* position = tilePositions.data() + at(tile, kTileVertices * 3);

@@ -4,9 +4,10 @@
 // 128 x 128 tiles of 16 x 16 cells. One mesh serves every sculpture; its buffers are allocated
 // once, at full size.
 //
-// Grid vertex (column c, row g) lies at x = c / 2048, y = g / 2048 and shows picture texel
-// (c, H - 1 - g), clamped to the picture, at the height of that texel's cell, clamped to the
-// height grid. A quad exists where the texel at its lower-left corner is in the silhouette.
+// Grid vertex (column c, row g) lies at x = c / 2048, y = g / 2048, at the height of the cell
+// GSculptProject places nearest there (cellColumnAt, cellRowAt), and shows that cell's picture
+// texel, clamped to the picture. A quad exists where the texel at its lower-left corner is in
+// the silhouette.
 //
 // Keeping it cheap: only tiles over cells that changed are refilled, and each tile is drawn at a
 // detail (a step of 1, 2, 4, 8 or 16 cells) chosen from its size on screen. Where a tile meets a
