@@ -114,8 +114,7 @@ void GSculptModelWidget::placeCamera() {
     ModelView& view = project->view;
     view.setCamera();
     view.setProjection(viewRect.left, viewRect.top, viewRect.right, viewRect.bottom);
-    reliefView.set(multiply(view.modelView, translation(GSculptProject::kReliefCentre * -1.0f)),
-                   view.projection, viewRect);
+    reliefView.set(project->reliefModelView(), view.projection, viewRect);
 }
 
 void GSculptModelWidget::drawRelief() {

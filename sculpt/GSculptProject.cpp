@@ -1,8 +1,13 @@
 #include "sculpt/GSculptProject.h"
 
+#include "gfx/TriangleAllowance.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileReading.h"
 #include "sculpt/ReliefFile.h"
+#include "sculpt/ReliefPreview.h"
+#include "ui/RenderStateGuard.h"
+
+#include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +39,8 @@ GSculptProject::GSculptProject() : G3DModelProject(ProjectKind::Sculpt) {
     resetModel();
 }
 
+GSculptProject::~GSculptProject() = default;
+
 void GSculptProject::createNew(const std::string& folderName) {
     G3DModelProject::createNew(folderName, false);
     flattenRelief();
@@ -57,6 +64,7 @@ void GSculptProject::openExisting(const std::string& folderName, bool inProjects
         heightsHeight = grid.height;
         heights = std::move(grid.heights);
         reliefLost = false;
+        ++reliefVersion;
     }
 }
 
@@ -73,6 +81,7 @@ void GSculptProject::flattenRelief() {
     heightMin = -1.0f;
     heightMax = 1.0f;
     changedCells = {0, 0, heightsWidth - 1, heightsHeight - 1};
+    ++reliefVersion;
 }
 
 bool GSculptProject::saveRelief() {
@@ -140,7 +149,10 @@ void GSculptProject::forBrushCells(float u, float v, float radius, Visit visit) 
             }
         }
     }
-    changedCells.add(cells);
+    if (!cells.empty()) {
+        changedCells.add(cells);
+        ++reliefVersion;
+    }
 }
 
 void GSculptProject::pushHeights(float u, float v, float radius, float step) {
@@ -228,4 +240,35 @@ CellRect GSculptProject::takeChangedCells() {
     const CellRect cells = changedCells;
     changedCells = {};
     return cells;
+}
+
+void GSculptProject::drawPreview(float elapsed, const ViewportRect& rect) {
+    // As sharp as the rectangle's window pixels (two per logical unit) need.
+    ensureThumbnailLoaded(2 * std::max(rect.right - rect.left, rect.bottom - rect.top));
+    cameraMode = ModelCameraMode::turntable;
+    turntableCentre = {}; // the relief is drawn with its centre there
+    view.updateOrbit(elapsed, false, false, false, false, false);
+    const RenderStateGuard guard;
+    if (!preview) {
+        preview = std::make_unique<ReliefPreview>();
+    }
+    preview->update(*this);
+    view.setCamera();
+    view.setupFog();
+    view.setProjection(rect.left, rect.top, rect.right, rect.bottom);
+    clearRectangleToWhite(rect.left, rect.top, rect.right, rect.bottom);
+    const std::int64_t triangles = preview->drawnTriangles();
+    if (triangleAllowance(triangles) < triangles) {
+        return;
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(view.projection.data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(reliefModelView().data());
+    preview->draw();
+    spendTriangles(triangles);
+}
+
+Matrix4 GSculptProject::reliefModelView() const {
+    return multiply(view.modelView, translation(kReliefCentre * -1.0f));
 }

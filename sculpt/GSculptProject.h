@@ -18,8 +18,11 @@
 #include "vehicle/G3DModelProject.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class ReliefPreview;
 
 // Cells of the height grid, inclusive; empty when right < left or bottom < top.
 struct CellRect {
@@ -50,6 +53,7 @@ public:
     static constexpr Vec3 kReliefCentre{0.5f, 0.5f, 0.0f};
 
     GSculptProject();
+    ~GSculptProject() override;
 
     // A new sculpture over the whole "Model_RGBA" atlas picture, flat; nothing is written yet.
     void createNew(const std::string& folderName);
@@ -62,6 +66,11 @@ public:
     // Writes the relief file; false when it could not be written (the old file then stays).
     [[nodiscard]] bool saveRelief();
     [[nodiscard]] bool saveData() override { return saveMetaData() && saveRelief(); }
+    // The home screen's tile: the relief, coarse, turning on its turntable (ReliefPreview.h);
+    // drawn only when the frame's triangle allowance has room for it.
+    void drawPreview(float elapsed, const ViewportRect& rect) override;
+    // The tile's coarse copy of the relief; none before the tile is first drawn.
+    const ReliefPreview* tilePreview() const { return preview.get(); }
     // The one sentence telling the child that the relief could not be read, the first time it is
     // asked after the loss; empty otherwise.
     std::string takeReliefLostNotice();
@@ -72,6 +81,8 @@ public:
     void pushHeights(float u, float v, float radius, float step);
     // Draws the heights under the brush towards their weighted mean.
     void smoothHeights(float u, float v, float radius, float strength);
+    // The view's camera matrix with the relief's centre moved to the model's origin.
+    Matrix4 reliefModelView() const;
     // The cell nearest to grid position u (or v), clamped to the grid: the one rule by which the
     // brushes and the drawn relief agree on where a height lies.
     int cellColumnAt(float u) const;
@@ -92,6 +103,7 @@ public:
     float heightMin = -1.0f;
     float heightMax = 1.0f;
     bool reliefLost = false;
+    std::uint32_t reliefVersion = 0; // counts the changes of heights, for their copies
 
 private:
     // A flat grid of one height per texel of the picture as it is now.
@@ -104,4 +116,5 @@ private:
 
     CellRect changedCells;
     bool lossNoticeGiven = false;
+    std::unique_ptr<ReliefPreview> preview; // made when the tile is first drawn
 };

@@ -1,6 +1,7 @@
 #include "sculpt/ReliefMesh.h"
 
 #include "sculpt/GSculptProject.h"
+#include "sculpt/MirroredHalves.h"
 
 #include <GL/glew.h>
 
@@ -255,15 +256,7 @@ void ReliefMesh::chooseDetail(const Matrix4& modelViewProjection, int viewportWi
 }
 
 void ReliefMesh::draw() const {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_MODELVIEW);
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) {
-            glPushMatrix();
-            glScalef(1.0f, 1.0f, -1.0f);
-        }
+    drawMirroredHalves([this] {
         for (int tile = 0; tile < kTileCount; ++tile) {
             const int count = triangleCounts[static_cast<std::size_t>(tile)];
             if (count == 0) {
@@ -274,10 +267,5 @@ void ReliefMesh::draw() const {
                            tileColours.data() + at(tile, kTileVertices * 4));
             glDrawElements(GL_TRIANGLES, 3 * count, GL_UNSIGNED_SHORT, indices(tile));
         }
-        if (pass == 1) {
-            glPopMatrix();
-        }
-    }
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    });
 }

@@ -101,10 +101,9 @@ protected:
 
     // Where a point of the picture (u across, v down, 0..1) shows on the page.
     Point2 onScreen(float u, float v) const {
-        const Vec3 model = Vec3{u, 1.0f - v, 0.0f} - GSculptProject::kReliefCentre;
         const ModelView& view = sculpture->view;
-        const Matrix4 combined = multiply(view.projection, view.modelView);
-        const float in[4] = {model.x, model.y, model.z, 1.0f};
+        const Matrix4 combined = multiply(view.projection, sculpture->reliefModelView());
+        const float in[4] = {u, 1.0f - v, 0.0f, 1.0f};
         float clip[4];
         transformPoint(combined, in, clip);
         const float* r = view.viewportRect;

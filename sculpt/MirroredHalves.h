@@ -1,0 +1,23 @@
+#pragma once
+// The relief is drawn as the two halves of the bug: as its arrays hold it, then mirrored through
+// z = 0, from vertex and colour arrays with texturing off, under the caller's matrices. Both the
+// editor's relief and the home tile's coarse copy draw through here.
+
+#include <GL/glew.h>
+
+// Calls drawHalf() once for each half, with the arrays switched on and the mirror applied to
+// the model-view matrix for the second.
+template <typename DrawHalf>
+void drawMirroredHalves(DrawHalf drawHalf) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_MODELVIEW);
+    drawHalf();
+    glPushMatrix();
+    glScalef(1.0f, 1.0f, -1.0f);
+    drawHalf();
+    glPopMatrix();
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
