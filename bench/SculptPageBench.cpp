@@ -9,6 +9,7 @@
 // process_cpu_ms at most 1.5 times the vehicle frame's, and under 40 ms.
 
 #include "app/GApplication.h"
+#include "platform/BaseFolder.h"
 #include "sculpt/GSculptModelWidget.h"
 #include "sculpt/GSculptProject.h"
 #include "sculpt/ReliefMesh.h"
@@ -113,6 +114,8 @@ struct PagesSetup {
     }
 
     BenchBaseFolder base; // made before the application lists its projects
+    // The bee template is read from the runtime folder's sample projects.
+    bool dataFromRuntime = (setProgramFolders(QUILLORY_RUNTIME_DIR, base.path()), true);
     std::unique_ptr<GApplication> app = std::make_unique<GApplication>();
     std::unique_ptr<ReliefMesh> relief = std::make_unique<ReliefMesh>();
     G3DModelProject vehicle;

@@ -6,9 +6,12 @@
 #include <GL/glew.h>
 
 // Calls drawHalf() once for each half, with the arrays switched on and the mirror applied to
-// the model-view matrix for the second.
+// the model-view matrix for the second. Blending is off while they draw: the relief is opaque,
+// and blending would only cost the software renderer a read of every pixel it writes.
 template <typename DrawHalf>
 void drawMirroredHalves(DrawHalf drawHalf) {
+    const GLboolean blending = glIsEnabled(GL_BLEND);
+    glDisable(GL_BLEND);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glDisable(GL_TEXTURE_2D);
@@ -20,4 +23,7 @@ void drawMirroredHalves(DrawHalf drawHalf) {
     glPopMatrix();
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+    if (blending == GL_TRUE) {
+        glEnable(GL_BLEND);
+    }
 }

@@ -41,7 +41,46 @@ float screenArea(const Matrix4& mvp, float x0, float y0, float x1, float y1, int
     return std::abs(twice) * 0.5f;
 }
 
+// Where each vertex of a tile is stored, and which vertex each place holds: the lattice of step
+// 16 first, then what each finer step adds.
+struct VertexOrder {
+    std::array<std::uint16_t, ReliefMesh::kTileVertices> slotOf{};
+    std::array<std::uint16_t, ReliefMesh::kTileVertices> vertexIn{};
+};
+
+const VertexOrder& vertexOrder() {
+    static const VertexOrder order = [] {
+        VertexOrder made;
+        std::array<bool, ReliefMesh::kTileVertices> placed{};
+        int next = 0;
+        for (int s = kSteps[std::size(kSteps) - 1]; s >= 1; s /= 2) {
+            for (int k = 0; k < ReliefMesh::kTileSide; k += s) {
+                for (int l = 0; l < ReliefMesh::kTileSide; l += s) {
+                    const auto vertex = static_cast<std::size_t>(l + ReliefMesh::kTileSide * k);
+                    if (!placed[vertex]) {
+                        placed[vertex] = true;
+                        made.slotOf[vertex] = static_cast<std::uint16_t>(next);
+                        made.vertexIn[static_cast<std::size_t>(next)] =
+                            static_cast<std::uint16_t>(vertex);
+                        ++next;
+                    }
+                }
+            }
+        }
+        return made;
+    }();
+    return order;
+}
+
 } // namespace
+
+int ReliefMesh::vertexSlot(int l, int k) {
+    return vertexOrder().slotOf[static_cast<std::size_t>(l + kTileSide * k)];
+}
+
+int ReliefMesh::vertexInSlot(int slot) {
+    return vertexOrder().vertexIn[static_cast<std::size_t>(slot)];
+}
 
 ReliefMesh::ReliefMesh()
     : tilePositions(at(kTileCount, kTileVertices * 3)),
@@ -116,11 +155,35 @@ void ReliefMesh::build(GSculptProject& project) {
                  columnCell[static_cast<std::size_t>(j * kTileCells)] > changed.right)) {
                 continue;
             }
-            fillTile(project, j + kTiles * i);
+            if (all) {
+                fillTile(project, j + kTiles * i);
+            } else {
+                fillHeights(project, j + kTiles * i);
+            }
             ++refilled;
         }
     }
-    refreshTriangles();
+    // Only new pictures, thresholds or grids change which quads exist.
+    if (all) {
+        refreshTriangles();
+    }
+}
+
+void ReliefMesh::fillHeights(const GSculptProject& project, int tile) {
+    const int i = tile / kTiles;
+    const int j = tile % kTiles;
+    float* positions = tilePositions.data() + at(tile, kTileVertices * 3);
+    for (int k = 0; k < kTileSide; ++k) {
+        const std::size_t rowStart =
+            static_cast<std::size_t>(project.heightsWidth) *
+            static_cast<std::size_t>(rowCell[static_cast<std::size_t>(i * kTileCells + k)]);
+        for (int l = 0; l < kTileSide; ++l) {
+            positions[3 * static_cast<std::size_t>(vertexSlot(l, k)) + 2] =
+                project.heights[rowStart +
+                                static_cast<std::size_t>(
+                                    columnCell[static_cast<std::size_t>(j * kTileCells + l)])];
+        }
+    }
 }
 
 void ReliefMesh::fillTile(const GSculptProject& project, int tile) {
@@ -133,25 +196,28 @@ void ReliefMesh::fillTile(const GSculptProject& project, int tile) {
         pictureWidth > 0 && project.picture.height > 0 &&
         pixels.size() >= pictureWidth * static_cast<std::size_t>(project.picture.height) * 4;
     const int threshold = static_cast<int>(project.silhouetteThreshold * 255.0f);
-    float* position = tilePositions.data() + at(tile, kTileVertices * 3);
-    std::uint8_t* colour = tileColours.data() + at(tile, kTileVertices * 4);
+    float* positions = tilePositions.data() + at(tile, kTileVertices * 3);
+    std::uint8_t* colours = tileColours.data() + at(tile, kTileVertices * 4);
     std::uint8_t* inside = tileInside.data() + at(tile, kTileCells * kTileCells);
     for (int k = 0; k < kTileSide; ++k) {
         const auto row = static_cast<std::size_t>(i * kTileCells + k);
         for (int l = 0; l < kTileSide; ++l) {
             const auto column = static_cast<std::size_t>(j * kTileCells + l);
-            *position++ = static_cast<float>(column) / static_cast<float>(kGridCells);
-            *position++ = static_cast<float>(row) / static_cast<float>(kGridCells);
-            *position++ = project.heights[static_cast<std::size_t>(columnCell[column]) +
+            const auto slot = static_cast<std::size_t>(vertexSlot(l, k));
+            float* position = positions + 3 * slot;
+            position[0] = static_cast<float>(column) / static_cast<float>(kGridCells);
+            position[1] = static_cast<float>(row) / static_cast<float>(kGridCells);
+            position[2] = project.heights[static_cast<std::size_t>(columnCell[column]) +
                                           static_cast<std::size_t>(project.heightsWidth) *
                                               static_cast<std::size_t>(rowCell[row])];
             const std::size_t texel = (static_cast<std::size_t>(columnTexel[column]) +
                                        pictureWidth * static_cast<std::size_t>(rowTexel[row])) *
                                       4;
+            std::uint8_t* colour = colours + 4 * slot;
             for (int c = 0; c < 3; ++c) {
-                *colour++ = hasPixels ? pixels[texel + static_cast<std::size_t>(c)] : 255;
+                colour[c] = hasPixels ? pixels[texel + static_cast<std::size_t>(c)] : 255;
             }
-            *colour++ = 255;
+            colour[3] = 255;
             if (k < kTileCells && l < kTileCells) {
                 inside[k * kTileCells + l] = hasPixels && pixels[texel] < threshold;
             }
@@ -190,7 +256,7 @@ void ReliefMesh::makeTriangles(int tile) {
         } else if (l == kTileCells) {
             k -= k % right;
         }
-        return static_cast<std::uint16_t>(l + kTileSide * k);
+        return static_cast<std::uint16_t>(vertexSlot(l, k));
     };
     const std::uint8_t* inside = tileInside.data() + at(tile, kTileCells * kTileCells);
     std::uint16_t* out = tileIndices.data() + at(tile, kTileIndices);
@@ -233,6 +299,16 @@ void ReliefMesh::refreshTriangles() {
 
 void ReliefMesh::chooseDetail(const Matrix4& modelViewProjection, int viewportWidth,
                               int viewportHeight) {
+    // A still camera (as while a stroke runs) keeps every tile's detail.
+    if (detailChosen && viewportWidth == detailWidth && viewportHeight == detailHeight &&
+        std::equal(modelViewProjection.data(), modelViewProjection.data() + 16,
+                   detailMatrix.data())) {
+        return;
+    }
+    detailChosen = true;
+    detailMatrix = modelViewProjection;
+    detailWidth = viewportWidth;
+    detailHeight = viewportHeight;
     constexpr float kTileSize = static_cast<float>(kTileCells) / static_cast<float>(kGridCells);
     for (int i = 0; i < kTiles; ++i) {
         for (int j = 0; j < kTiles; ++j) {

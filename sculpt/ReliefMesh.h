@@ -46,6 +46,12 @@ public:
     // Draws the tiles with the current GL matrices, then again mirrored through z = 0.
     void draw() const;
 
+    // A tile stores its vertices coarsest lattice first, so that a tile drawn at a step of s
+    // cells uses only its first (16 / s + 1)^2 vertices and the driver reads no others.
+    // vertexSlot gives where vertex (l across, k up) is stored, vertexInSlot which vertex
+    // (l + kTileSide x k) a place holds.
+    static int vertexSlot(int l, int k);
+    static int vertexInSlot(int slot);
     // Tile (column j, row i from the bottom) is number j + kTiles * i.
     int step(int tile) const { return steps[static_cast<std::size_t>(tile)]; }
     int triangles(int tile) const { return triangleCounts[static_cast<std::size_t>(tile)]; }
@@ -57,6 +63,8 @@ public:
 
 private:
     void fillTile(const GSculptProject& project, int tile);
+    // The heights alone, where a brush changed them: the colours and the quads stay.
+    void fillHeights(const GSculptProject& project, int tile);
     void makeTriangles(int tile);
     // The step the edge of a tile shares with its neighbour `dx`, `dy` away.
     int edgeStep(int column, int row, int dx, int dy) const;
@@ -84,4 +92,9 @@ private:
     float lastThreshold = -1.0f;
     bool allChanged = true;
     int refilled = 0;
+    // The view the tiles' detail was last chosen for.
+    bool detailChosen = false;
+    Matrix4 detailMatrix = identityMatrix();
+    int detailWidth = 0;
+    int detailHeight = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <set>
@@ -42,7 +43,7 @@ protected:
     }
 
     float z(int tile, int l, int k) const {
-        return mesh->positions(tile)[3 * (l + ReliefMesh::kTileSide * k) + 2];
+        return mesh->positions(tile)[3 * ReliefMesh::vertexSlot(l, k) + 2];
     }
 
     // The edges of the tile's triangles that lie on its side where the vertex column (or row)
@@ -51,7 +52,8 @@ protected:
         std::set<Segment> segments;
         const float* positions = mesh->positions(tile);
         const std::uint16_t* indices = mesh->indices(tile);
-        const auto onLine = [&](int v) {
+        const auto onLine = [&](int slot) {
+            const int v = ReliefMesh::vertexInSlot(slot);
             return (columns ? v % ReliefMesh::kTileSide : v / ReliefMesh::kTileSide) == line;
         };
         for (int t = 0; t < mesh->triangles(tile); ++t) {
@@ -188,6 +190,13 @@ TEST_F(ReliefMeshTest, TilesOfDifferentDetailShareTheirEdgesExactly) {
         for (int j = 0; j < ReliefMesh::kTiles; ++j) {
             const int tile = j + ReliefMesh::kTiles * i;
             stepsSeen.insert(mesh->step(tile));
+            // A tile uses only the first vertices, those of its own lattice.
+            const int lattice = ReliefMesh::kTileCells / mesh->step(tile) + 1;
+            const std::uint16_t* used = mesh->indices(tile);
+            const std::uint16_t* end = used + 3 * mesh->triangles(tile);
+            if (used != end) {
+                ASSERT_LT(*std::max_element(used, end), lattice * lattice) << "tile " << tile;
+            }
             const int right = tile + 1;
             const int above = tile + ReliefMesh::kTiles;
             if (j + 1 < ReliefMesh::kTiles && mesh->step(tile) != mesh->step(right)) {
