@@ -109,6 +109,7 @@ void ReliefMesh::build(GSculptProject& project) {
         project.heights.size() != static_cast<std::size_t>(project.heightsWidth) *
                                       static_cast<std::size_t>(project.heightsHeight)) {
         std::fill(triangleCounts.begin(), triangleCounts.end(), 0);
+        packed = false;
         allChanged = true;
         return;
     }
@@ -170,6 +171,7 @@ void ReliefMesh::build(GSculptProject& project) {
 }
 
 void ReliefMesh::fillHeights(const GSculptProject& project, int tile) {
+    packed = false;
     const int i = tile / kTiles;
     const int j = tile % kTiles;
     float* positions = tilePositions.data() + at(tile, kTileVertices * 3);
@@ -224,6 +226,7 @@ void ReliefMesh::fillTile(const GSculptProject& project, int tile) {
         }
     }
     madeFor[static_cast<std::size_t>(tile)] = 0; // its triangles must be made again
+    packed = false;
 }
 
 int ReliefMesh::edgeStep(int column, int row, int dx, int dy) const {
@@ -280,6 +283,7 @@ void ReliefMesh::makeTriangles(int tile) {
         }
     }
     triangleCounts[static_cast<std::size_t>(tile)] = count;
+    packed = false;
     madeFor[static_cast<std::size_t>(tile)] =
         static_cast<std::uint32_t>(s | bottom << 5 | top << 10 | left << 15 | right << 20);
 }
@@ -331,17 +335,41 @@ void ReliefMesh::chooseDetail(const Matrix4& modelViewProjection, int viewportWi
     refreshTriangles();
 }
 
-void ReliefMesh::draw() const {
-    drawMirroredHalves([this] {
-        for (int tile = 0; tile < kTileCount; ++tile) {
-            const int count = triangleCounts[static_cast<std::size_t>(tile)];
-            if (count == 0) {
-                continue;
-            }
-            glVertexPointer(3, GL_FLOAT, 0, positions(tile));
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0,
-                           tileColours.data() + at(tile, kTileVertices * 4));
-            glDrawElements(GL_TRIANGLES, 3 * count, GL_UNSIGNED_SHORT, indices(tile));
+void ReliefMesh::pack() const {
+    drawPositions.clear();
+    drawColours.clear();
+    drawIndices.clear();
+    for (int tile = 0; tile < kTileCount; ++tile) {
+        const int count = triangleCounts[static_cast<std::size_t>(tile)];
+        if (count == 0) {
+            continue;
         }
+        const int lattice = kTileCells / steps[static_cast<std::size_t>(tile)] + 1;
+        const auto used = static_cast<std::ptrdiff_t>(lattice * lattice);
+        const auto base = static_cast<std::uint32_t>(drawPositions.size() / 3);
+        const float* positions = tilePositions.data() + at(tile, kTileVertices * 3);
+        const std::uint8_t* colours = tileColours.data() + at(tile, kTileVertices * 4);
+        drawPositions.insert(drawPositions.end(), positions, positions + 3 * used);
+        drawColours.insert(drawColours.end(), colours, colours + 4 * used);
+        const std::uint16_t* corners = indices(tile);
+        for (int i = 0; i < 3 * count; ++i) {
+            drawIndices.push_back(base + corners[i]);
+        }
+    }
+    packed = true;
+}
+
+void ReliefMesh::draw() const {
+    if (!packed) {
+        pack();
+    }
+    if (drawIndices.empty()) {
+        return;
+    }
+    drawMirroredHalves([this] {
+        glVertexPointer(3, GL_FLOAT, 0, drawPositions.data());
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, drawColours.data());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawIndices.size()), GL_UNSIGNED_INT,
+                       drawIndices.data());
     });
 }

@@ -69,6 +69,9 @@ private:
     // The step the edge of a tile shares with its neighbour `dx`, `dy` away.
     int edgeStep(int column, int row, int dx, int dy) const;
     void refreshTriangles();
+    // Gathers the vertices the tiles' triangles use into one array, so that each half is one
+    // draw call that reads no vertex twice.
+    void pack() const;
 
     std::vector<float> tilePositions;       // kTileCount x kTileVertices x (x, y, z)
     std::vector<std::uint8_t> tileColours;  // kTileCount x kTileVertices x RGBA
@@ -92,6 +95,11 @@ private:
     float lastThreshold = -1.0f;
     bool allChanged = true;
     int refilled = 0;
+    // What draw() sends, gathered again after any tile changed; the vectors keep their room.
+    mutable std::vector<float> drawPositions;
+    mutable std::vector<std::uint8_t> drawColours;
+    mutable std::vector<std::uint32_t> drawIndices;
+    mutable bool packed = false;
     // The view the tiles' detail was last chosen for.
     bool detailChosen = false;
     Matrix4 detailMatrix = identityMatrix();
