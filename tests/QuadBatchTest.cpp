@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class QuadBatchTest : public ::testing::Test {
@@ -139,13 +141,18 @@ TEST_F(QuadBatchTest, RibbonCountsAndClippingOverASingleLandscape) {
 
 TEST_F(QuadBatchTest, GroundCircleFollowsTheGroundHeight) {
     const FlatField raised(0.25f, true);
-    drawGroundCircle(kOpaqueWhite, 0.5f, 0.5f, 0.1f, 0.01f, raised);
-    EXPECT_EQ(batch.vertexCount, 4 * 101);
-    EXPECT_EQ(batch.triangleCount, 600);
-    for (int v = 0; v < batch.vertexCount; ++v) {
-        ASSERT_FLOAT_EQ(batch.positions[v * 3 + 1], 0.25f);
+    // Radius to points: no side longer than 1/64, within 24..100.
+    const std::pair<float, int> circles[] = {{0.1f, 41}, {0.01f, 24}, {0.48f, 100}, {0.3f, 100}};
+    for (const auto& [radius, points] : circles) {
+        EXPECT_EQ(groundCirclePoints(radius), points) << radius;
+        drawGroundCircle(kOpaqueWhite, 0.5f, 0.5f, radius, 0.01f, raised);
+        EXPECT_EQ(batch.vertexCount, 4 * (points + 1)) << radius;
+        EXPECT_EQ(batch.triangleCount, 6 * points) << radius;
+        for (int v = 0; v < batch.vertexCount; ++v) {
+            ASSERT_FLOAT_EQ(batch.positions[v * 3 + 1], 0.25f);
+        }
+        batch.empty();
     }
-    batch.empty();
 }
 
 namespace {

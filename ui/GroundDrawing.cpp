@@ -12,7 +12,12 @@ namespace {
 
 constexpr float kFeather = 0.003f; // width of the fading rims
 constexpr float kWhiteTexel = 1.0f / 2048.0f;
-constexpr int kGroundCirclePoints = 100;
+constexpr int kMostCirclePoints = 100;
+constexpr int kFewestCirclePoints = 24;
+// No side of a circle is longer than a cell of the landscape's 64-cell grid, so the ribbon still
+// follows the ground; smaller circles need fewer points, and route rings are drawn on every copy
+// of a repeating landscape.
+constexpr float kLongestCircleSide = 1.0f / 64.0f;
 
 // Direction of the segment from a to b in the x-z plane.
 float segmentDirection(const Vec3& a, const Vec3& b) {
@@ -83,15 +88,25 @@ void addGroundRibbon(const Vec3* points, int count, Colour colour, float width,
     }
 }
 
+int groundCirclePoints(float radius) {
+    const float wanted = std::ceil(2.0f * std::numbers::pi_v<float> * radius / kLongestCircleSide);
+    // Written so that a NaN radius takes the fewest.
+    if (!(wanted > kFewestCirclePoints)) {
+        return kFewestCirclePoints;
+    }
+    return wanted < kMostCirclePoints ? static_cast<int>(wanted) : kMostCirclePoints;
+}
+
 void drawGroundCircle(Colour colour, float centreX, float centreZ, float radius, float width,
                       const HeightField& grid) {
-    std::array<Vec3, kGroundCirclePoints> points;
+    std::array<Vec3, kMostCirclePoints> points;
+    const int count = groundCirclePoints(radius);
     auto pointAt = [&](int i) {
-        const double theta = i * 2.0 * std::numbers::pi / kGroundCirclePoints;
+        const double theta = i * 2.0 * std::numbers::pi / count;
         return Vec3{centreX + radius * static_cast<float>(std::sin(theta)), 0.0f,
                     centreZ + radius * static_cast<float>(std::cos(theta))};
     };
-    for (int i = 0; i < kGroundCirclePoints; ++i) {
+    for (int i = 0; i < count; ++i) {
         const Vec3 before = pointAt(i - 1);
         const Vec3 here = pointAt(i);
         const Vec3 after = pointAt(i + 1);
@@ -100,5 +115,5 @@ void drawGroundCircle(Colour colour, float centreX, float centreZ, float radius,
                        grid.heightAt(after.x, after.z)) /
                       3.0f;
     }
-    addGroundRibbon(points.data(), kGroundCirclePoints, colour, width, &grid);
+    addGroundRibbon(points.data(), count, colour, width, &grid);
 }

@@ -12,6 +12,9 @@ class HeightField;
 // square are left out. Fewer than 2 points draw nothing.
 void addGroundRibbon(const Vec3* points, int count, Colour colour, float width,
                      const HeightField* grid);
-// A circle of 100 points draped over the grid and drawn as a ribbon.
+// How many points a ground circle of `radius` is drawn with: 24 to 100, none of its sides
+// longer than a landscape cell.
+int groundCirclePoints(float radius);
+// A circle of groundCirclePoints(radius) points draped over the grid and drawn as a ribbon.
 void drawGroundCircle(Colour colour, float centreX, float centreZ, float radius, float width,
                       const HeightField& grid);
