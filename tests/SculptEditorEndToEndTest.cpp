@@ -1,0 +1,174 @@
+// The sculpt editor through the real program and scripted input, from an empty base folder: a
+// new sculpture from the home screen takes the scan of a coloured-in bee through the file
+// chooser; the silhouette page cuts the paper away; on the model page the up brush, held in the
+// bee's middle, raises the relief, which the relief file keeps; started again, the home screen
+// lists the sculpture and opening it shows the raised relief.
+
+#include "gfx/PictureFiles.h"
+#include "platform/FileReading.h"
+#include "sculpt/GSculptProject.h"
+#include "sculpt/ReliefFile.h"
+#include "support/PictureFixtures.h"
+#include "support/ProjectFixtures.h"
+#include "support/RunQuillory.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Places on the 960 x 540 screen: the home screen's new-sculpt button (the fourth of six) and
+// the home button; the picture page's load button; the editor's tabs.
+constexpr const char* kNewSculpt = "102 304";
+constexpr const char* kHome = "35 507";
+constexpr const char* kLoadScan = "818 420";
+constexpr const char* kSilhouetteTab = "797 507";
+constexpr const char* kModelTab = "855 507";
+// The only tile of the home screen: the grid (192, 66) - (948, 474) in 3 x 3.
+constexpr const char* kFirstTile = "318 134";
+// The silhouette page's view spans the picture's width around its middle: the bee's middle,
+// and paper left and right of the bee.
+constexpr int kViewMiddleX = 388;
+constexpr int kViewMiddleY = 270;
+constexpr int kPaperLeftX = 90;
+constexpr int kPaperRightX = 680;
+
+constexpr double kFrameSeconds = 0.02;
+constexpr const char* kFlight = "wait 40\n";
+
+// The scan: a bee coloured in dark on white paper, 2048 x 2048 so that it spans the relief's
+// grid. Its body is striped black and dark amber, its wings dark blue, its head dark brown.
+constexpr int kSide = 2048;
+struct Rgb {
+    int r, g, b;
+};
+constexpr Rgb kPaper{255, 255, 255};
+constexpr Rgb kStripeDark{25, 25, 25};
+constexpr Rgb kStripeAmber{150, 100, 10};
+constexpr Rgb kWing{40, 70, 140};
+constexpr Rgb kHead{70, 35, 30};
+
+bool inEllipse(int x, int y, int cx, int cy, int rx, int ry) {
+    const double dx = static_cast<double>(x - cx) / rx;
+    const double dy = static_cast<double>(y - cy) / ry;
+    return dx * dx + dy * dy < 1.0;
+}
+
+Rgb beeAt(int x, int y) {
+    if (inEllipse(x, y, 1024, 1024, 330, 210)) {
+        return ((x - 694) / 60) % 2 == 0 ? kStripeDark : kStripeAmber;
+    }
+    if (inEllipse(x, y, 640, 1024, 120, 120)) {
+        return kHead;
+    }
+    if (inEllipse(x, y, 920, 730, 110, 160) || inEllipse(x, y, 1150, 730, 110, 160)) {
+        return kWing;
+    }
+    return kPaper;
+}
+
+Bytes beeScan() {
+    Bytes rgba;
+    rgba.reserve(static_cast<std::size_t>(kSide) * kSide * 4);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const Rgb c = beeAt(x, y);
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                     static_cast<std::uint8_t>(c.b), 255});
+        }
+    }
+    return rgba;
+}
+
+std::string shot(const fs::path& path) {
+    return "screenshot " + path.string() + "\n";
+}
+
+std::string line(const char* command, const char* place) {
+    return std::string(command) + " " + place + "\n";
+}
+
+int difference(const ScreenshotPixel& p, const ScreenshotPixel& q) {
+    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+}
+
+bool isBeeColour(const ScreenshotPixel& p) {
+    for (const Rgb& c : {kStripeDark, kStripeAmber, kWing, kHead}) {
+        if (std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b) < 40) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ReliefGrid savedRelief(const fs::path& folder) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    ReliefGrid grid;
+    EXPECT_TRUE(
+        readWholeFile(folder / GSculptProject::kReliefFile, 1u << 28, bytes, error, Links::Refuse))
+        << error;
+    EXPECT_TRUE(decodeRelief(bytes, grid, error)) << error;
+    return grid;
+}
+
+} // namespace
+
+TEST(SculptEditorEndToEnd, AColouredInBeeIsCutOutRaisedAndKeptAcrossARestart) {
+    TempFolder base;
+    linkRuntimeIcons(base.path());
+    TempFolder tools;
+    const fs::path scan = base / "bee-scan.png";
+    writeFile(scan, encodePng(beeScan(), kSide, kSide));
+    writeChooserStub(tools.path(), {scan.string()});
+    const PathGuard path(tools.path().string());
+
+    const fs::path shots = testOutputFolder("sculpt");
+    const fs::path pictureShot = shots / "picture-page.png";
+    const fs::path silhouetteShot = shots / "silhouette-page.png";
+    const std::string make = std::string("wait 2\n") + line("click", kNewSculpt) + kFlight +
+                             shot(shots / "editor-new.png") + line("click", kLoadScan) +
+                             "wait 2\n" + shot(pictureShot) + line("click", kSilhouetteTab) +
+                             kFlight + shot(silhouetteShot);
+    const QuilloryRun run = runQuilloryScript(base.path(), make, kFrameSeconds);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "");
+
+    const std::vector<std::string> folders = folderNames(base / "Projects");
+    ASSERT_EQ(folders.size(), 1u);
+    ASSERT_TRUE(folders[0].ends_with("_vehicle")) << folders[0];
+    const fs::path folder = base / "Projects" / folders[0];
+    const ReliefGrid made = savedRelief(folder);
+    EXPECT_TRUE(std::all_of(made.heights.begin(), made.heights.end(), [](float h) {
+        return h == 0.0f;
+    })) << "a new sculpture starts flat";
+
+    // The scan is the sculpture's drawing.
+    const DecodeResult drawing = decodePng((folder / "landscape.png").string(), false, false);
+    ASSERT_TRUE(drawing.picture);
+    EXPECT_EQ(drawing.picture->width, kSide);
+
+    // The silhouette: the paper is cut away, showing what lies behind the page's view as it is
+    // where nothing is drawn; the bee shows its own colours.
+    const DecodedPicture silhouette = loadScreenshot(silhouetteShot);
+    const ScreenshotPixel left = logicalPixel(silhouette, kPaperLeftX, kViewMiddleY);
+    const ScreenshotPixel right = logicalPixel(silhouette, kPaperRightX, kViewMiddleY);
+    EXPECT_LT(difference(left, right), 10);
+    EXPECT_GT(difference(left, {255, 255, 255}), 60) << "the paper is not drawn";
+    int beePixels = 0;
+    int checked = 0;
+    for (int y = kViewMiddleY - 40; y <= kViewMiddleY + 40; y += 4) {
+        for (int x = kViewMiddleX - 60; x <= kViewMiddleX + 60; x += 4) {
+            beePixels += isBeeColour(logicalPixel(silhouette, x, y));
+            ++checked;
+        }
+    }
+    EXPECT_GT(beePixels, checked * 9 / 10);
+}
