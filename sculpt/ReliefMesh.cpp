@@ -82,18 +82,12 @@ void ReliefMesh::build(GSculptProject& project) {
     refilled = 0;
     if (all) {
         for (int v = 0; v <= kGridCells; ++v) {
-            const auto vertex = static_cast<std::size_t>(v);
-            columnTexel[vertex] = std::clamp(v, 0, width - 1);
-            rowTexel[vertex] = std::clamp(height - 1 - v, 0, height - 1);
-            // The height grid spans the whole grid whatever its size, as the brushes take it:
-            // cell (c, k) from x = c / heightsWidth and y = 1 - k / heightsHeight.
-            columnCell[vertex] = std::min(
-                static_cast<int>(static_cast<std::int64_t>(v) * project.heightsWidth / kGridCells),
-                project.heightsWidth - 1);
-            rowCell[vertex] =
-                std::clamp(static_cast<int>(static_cast<std::int64_t>(kGridCells - 1 - v) *
-                                            project.heightsHeight / kGridCells),
-                           0, project.heightsHeight - 1);
+            columnTexel[static_cast<std::size_t>(v)] = std::clamp(v, 0, width - 1);
+            rowTexel[static_cast<std::size_t>(v)] = std::clamp(height - 1 - v, 0, height - 1);
+            columnCell[static_cast<std::size_t>(v)] =
+                std::min(columnTexel[static_cast<std::size_t>(v)], project.heightsWidth - 1);
+            rowCell[static_cast<std::size_t>(v)] =
+                std::min(rowTexel[static_cast<std::size_t>(v)], project.heightsHeight - 1);
         }
         lastProject = &project;
         lastPictureWidth = width;

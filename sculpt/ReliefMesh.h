@@ -5,11 +5,8 @@
 // once, at full size.
 //
 // Grid vertex (column c, row g) lies at x = c / 2048, y = g / 2048 and shows picture texel
-// (c, H - 1 - g), clamped to the picture. The height grid is spread over the whole grid, as the
-// brushes place their cells: the vertex takes the height of cell (c x heightsWidth / 2048,
-// (2047 - g) x heightsHeight / 2048), clamped to the grid; for the usual 2048 x 2048 picture
-// that is the cell of its own texel. A quad exists where the texel at its lower-left corner is in
-// the silhouette.
+// (c, H - 1 - g), clamped to the picture, at the height of that texel's cell, clamped to the
+// height grid. A quad exists where the texel at its lower-left corner is in the silhouette.
 //
 // Keeping it cheap: only tiles over cells that changed are refilled, and each tile is drawn at a
 // detail (a step of 1, 2, 4, 8 or 16 cells) chosen from its size on screen. Where a tile meets a

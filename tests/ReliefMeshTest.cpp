@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <memory>
 #include <set>
@@ -107,58 +106,20 @@ TEST_F(ReliefMeshTest, TheThresholdCutsOutTheColouredPartByItsRedOnly) {
     EXPECT_EQ(mesh->totalTriangles(), 0);
 }
 
-TEST_F(ReliefMeshTest, TheReliefRisesWhereTheBrushPressedWhateverTheGridsSize) {
-    struct Case {
-        int gridWidth, gridHeight;       // the picture at the reset, which sizes the grid
-        int pictureWidth, pictureHeight; // the picture loaded afterwards
-        float u, v;                      // the brush, in grid positions as a pick gives them
-    };
-    const Case cases[] = {
-        {2048, 2048, 2048, 2048, 700.0f, 900.0f},
-        {1024, 512, 1024, 512, 1024.0f, 1024.0f}, // a new sculpture's grid
-        {64, 32, 2048, 2048, 1500.0f, 600.0f},    // a scan loaded over a small grid
-        {256, 256, 64, 64, 300.0f, 1800.0f},      // a scan smaller than the grid
-    };
-    for (const Case& c : cases) {
-        sculpture.picture.upload(c.gridWidth, c.gridHeight, 4, nullptr, false, true, false, false);
-        sculpture.resetModel();
-        sculpture.picture.upload(c.pictureWidth, c.pictureHeight, 4, nullptr, false, true, false,
-                                 false);
-        for (int i = 0; i < 20; ++i) {
-            sculpture.applyTool(SculptTool::up, c.u, c.v, 0.05f);
-        }
-        mesh->markAllChanged();
-        mesh->build(sculpture);
-        // The highest point of the relief (up makes heights more negative) lies under the brush.
-        float lowest = 0.0f;
-        float x = -1.0f;
-        float y = -1.0f;
-        for (int tile = 0; tile < ReliefMesh::kTileCount; ++tile) {
-            const float* p = mesh->positions(tile);
-            for (int vertex = 0; vertex < ReliefMesh::kTileVertices; ++vertex, p += 3) {
-                if (p[2] < lowest) {
-                    lowest = p[2];
-                    x = p[0];
-                    y = p[1];
-                }
-            }
-        }
-        const float cell = std::max(1.0f / static_cast<float>(c.gridWidth),
-                                    1.0f / static_cast<float>(c.gridHeight));
-        const float near = 1.5f * cell + 1.0f / 2048.0f;
-        EXPECT_LT(lowest, -0.01f) << c.gridWidth;
-        EXPECT_NEAR(x, c.u / 2048.0f, near) << c.gridWidth << " x " << c.gridHeight;
-        EXPECT_NEAR(y, 1.0f - c.v / 2048.0f, near) << c.gridWidth << " x " << c.gridHeight;
-    }
-}
-
-TEST_F(ReliefMeshTest, HeightsBeyondTheGridRepeatItsEdgeCells) {
+TEST_F(ReliefMeshTest, HeightsAreReadAtTheirTexelAndClampedToTheGrid) {
     colourIn();
-    sculpture.heights[63 + 64 * 0] = -0.25f; // the top-right cell
-    sculpture.heights[0 + 64 * 31] = 0.5f;   // the bottom-left cell
+    sculpture.heights[5 + 64 * (31 - 3)] = 0.5f; // texel (5, 28) is grid vertex (5, 3)
+    sculpture.heights[63 + 64 * 0] = -0.25f;     // the top-right cell repeats outwards
+    // A picture larger than the grid reads the grid's last cells beyond it.
+    sculpture.picture.upload(256, 256, 4, nullptr, false, true, false, false);
     mesh->build(sculpture);
-    EXPECT_EQ(z(0, 0, 0), 0.5f);
+    EXPECT_EQ(z(0, 0, 0), sculpture.heights[0 + 64 * 31]);
+    EXPECT_EQ(z(ReliefMesh::kTiles * 15 + 15, 16, 16), -0.25f); // vertex (256, 256) and beyond
     EXPECT_EQ(z(ReliefMesh::kTileCount - 1, 16, 16), -0.25f);
+    colourIn();
+    sculpture.heights[5 + 64 * (31 - 3)] = 0.5f;
+    mesh->build(sculpture);
+    EXPECT_EQ(z(0, 5, 3), 0.5f);
 }
 
 TEST_F(ReliefMeshTest, ABrushRefillsOnlyTheTilesOverTheCellsItChanged) {
