@@ -12,6 +12,7 @@
 #include "support/ProjectFixtures.h"
 #include "support/RunQuillory.h"
 #include "support/TempFolder.h"
+#include "ui/QuadBatch.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,9 @@ constexpr const char* kHome = "35 507";
 constexpr const char* kLoadScan = "818 420";
 constexpr const char* kSilhouetteTab = "797 507";
 constexpr const char* kModelTab = "855 507";
-// The only tile of the home screen: the grid (192, 66) - (948, 474) in 3 x 3.
-constexpr const char* kFirstTile = "318 134";
+// The only tile of the home screen fills its grid, (192, 66) - (948, 474).
+constexpr const char* kOnlyTile = "570 270";
+constexpr ViewportRect kTileArea{192, 66, 948, 474};
 // The silhouette page's view spans the picture's width around its middle: the bee's middle,
 // and paper left and right of the bee.
 constexpr int kViewMiddleX = 388;
@@ -171,4 +173,25 @@ TEST(SculptEditorEndToEnd, AColouredInBeeIsCutOutRaisedAndKeptAcrossARestart) {
         }
     }
     EXPECT_GT(beePixels, checked * 9 / 10);
+
+    // Started again: the home screen lists the sculpture, and it opens in the sculpt editor.
+    const fs::path homeShot = shots / "home-with-the-sculpture.png";
+    const fs::path reopenedShot = base / "reopened.png";
+    const std::string reopen = std::string("wait 4\n") + shot(homeShot) + line("click", kOnlyTile) +
+                               kFlight + shot(reopenedShot);
+    const QuilloryRun again = runQuilloryScript(base.path(), reopen, kFrameSeconds);
+    ASSERT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.errors, "") << "the relief was read back";
+    const DecodedPicture home = loadScreenshot(homeShot);
+    int tileBee = 0;
+    for (int y = kTileArea.top; y < kTileArea.bottom; y += 2) {
+        for (int x = kTileArea.left; x < kTileArea.right; x += 2) {
+            tileBee += isBeeColour(logicalPixel(home, x, y));
+        }
+    }
+    EXPECT_GT(tileBee, 200) << "the tile shows the sculpture";
+    // Opened on its picture page, which shows the scan as the first run left it.
+    const DecodedPicture picture = loadScreenshot(pictureShot);
+    const DecodedPicture reopened = loadScreenshot(reopenedShot);
+    EXPECT_LT(changedPixels(picture, reopened, 12, 66, 948, 474), 50);
 }
