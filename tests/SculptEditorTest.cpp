@@ -1,7 +1,8 @@
 // The sculpt editor in-process: the flight from the picture page to the silhouette page, the
 // print tab still to come, the threshold slider at its two ends as the screen shows them, the
 // zoom slider's lower limit, the silhouette page's column, a new drawing of the same size shown
-// at once, and a lost relief told of once when the sculpture opens.
+// at once, and a lost relief told of once when the sculpture opens (the relief mesh made only
+// then).
 
 #include "gfx/PictureFiles.h"
 #include "platform/AtomicFile.h"
@@ -210,6 +211,7 @@ TEST_F(SculptEditorTest, TheColumnHoldsThePanPadAtItsBottomWithTheZoomSliderAbov
 
 TEST_F(SculptEditorTest, ALostReliefIsToldOnceWhenTheSculptureOpens) {
     start();
+    EXPECT_EQ(editor().mesh, nullptr) << "no relief mesh until a sculpture comes";
     app->createProject(NewProject::sculpt);
     frames(40);
     const fs::path relief = sculpture().projectsPath / GSculptProject::kReliefFile;
