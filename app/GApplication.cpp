@@ -19,6 +19,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -234,4 +235,18 @@ std::string GApplication::userGuidePath() const {
 
 bool GApplication::kiosk() const {
     return programSettings().kiosk;
+}
+
+bool GApplication::photosAsTaken() const {
+    return programSettings().photosAsTaken;
+}
+
+void GApplication::rememberPhotosAsTaken(bool asTaken) {
+    std::string why;
+    if (!::rememberPhotosAsTaken(asTaken, &why)) {
+        std::fprintf(stderr,
+                     "quillory: the choice about photos is kept only until Quillory "
+                     "closes: %s\n",
+                     why.c_str());
+    }
 }

@@ -72,6 +72,10 @@ public:
     std::string websiteAddress() const override;
     std::string userGuidePath() const override;
     bool kiosk() const override;
+    bool photosAsTaken() const override;
+    // A settings file that cannot be written is said on standard error, for the teacher: the
+    // choice still holds until the program ends.
+    void rememberPhotosAsTaken(bool asTaken) override;
 
     ProjectLists projectLists;        // Projects/ and RecycleBin/; owns every project
     GIconButtonWidget homeButton;     // bottom-left, over every screen

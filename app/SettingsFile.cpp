@@ -1,5 +1,6 @@
 #include "app/SettingsFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FileReading.h"
 #include "platform/OpenDocument.h"
 
@@ -23,6 +24,7 @@ struct FileSettings {
     std::optional<std::string> competitionEmailAddress;
     std::optional<bool> fullScreen;
     std::optional<bool> kiosk;
+    std::optional<bool> photosAsTaken;
 };
 
 std::string_view trimmed(std::string_view text) {
@@ -129,16 +131,28 @@ private:
             setIf(isEmailAddress(value), std::string(value), settings.competitionEmailAddress,
                   lineNumber,
                   "competition-email-address must be an e-mail address, not " + quoted(value));
-        } else if (name == "fullscreen" || name == "kiosk") {
+        } else if (std::optional<bool>* flagSetting = yesNoSetting(name, settings)) {
             const std::optional<bool> flag = parseYesNo(value);
-            setIf(flag.has_value(), flag.value_or(false),
-                  name == "kiosk" ? settings.kiosk : settings.fullScreen, lineNumber,
+            setIf(flag.has_value(), flag.value_or(false), *flagSetting, lineNumber,
                   std::string(name) + " takes yes or no, not " + quoted(value));
         } else if (name.empty() || !printable(name)) {
             ignore(lineNumber, "a setting is written as name = value");
         } else if (reportedNames.insert(std::string(name)).second) {
             ignore(lineNumber, "Quillory has no setting called " + quoted(name));
         }
+    }
+
+    static std::optional<bool>* yesNoSetting(std::string_view name, FileSettings& settings) {
+        if (name == "fullscreen") {
+            return &settings.fullScreen;
+        }
+        if (name == "kiosk") {
+            return &settings.kiosk;
+        }
+        if (name == kPhotosAsTakenSetting) {
+            return &settings.photosAsTaken;
+        }
+        return nullptr;
     }
 
     template <typename T>
@@ -177,6 +191,7 @@ SettingsReading readSettingsTexts(const std::vector<SettingsText>& texts) {
         keepEarlier(chosen.competitionEmailAddress, found.competitionEmailAddress);
         keepEarlier(chosen.fullScreen, found.fullScreen);
         keepEarlier(chosen.kiosk, found.kiosk);
+        keepEarlier(chosen.photosAsTaken, found.photosAsTaken);
     }
     ProgramSettings& settings = reading.settings;
     settings.websiteAddress = chosen.websiteAddress.value_or(settings.websiteAddress);
@@ -184,6 +199,7 @@ SettingsReading readSettingsTexts(const std::vector<SettingsText>& texts) {
         chosen.competitionEmailAddress.value_or(settings.competitionEmailAddress);
     settings.fullScreen = chosen.fullScreen.value_or(settings.fullScreen);
     settings.kiosk = chosen.kiosk.value_or(settings.kiosk);
+    settings.photosAsTaken = chosen.photosAsTaken.value_or(settings.photosAsTaken);
     return reading;
 }
 
@@ -206,4 +222,44 @@ SettingsReading readSettingsFiles(const std::vector<fs::path>& files) {
     SettingsReading reading = readSettingsTexts(texts);
     reading.messages.insert(reading.messages.begin(), unreadable.begin(), unreadable.end());
     return reading;
+}
+
+bool writeSetting(const fs::path& file, std::string_view name, std::string_view value,
+                  std::string* why) {
+    std::string text;
+    std::error_code error;
+    if (fs::exists(file, error)) {
+        std::vector<std::uint8_t> bytes;
+        std::string reason;
+        if (!readWholeFile(file, kMaxFileBytes, bytes, reason)) {
+            if (why != nullptr) {
+                *why = file.string() + " " + reason;
+            }
+            return false;
+        }
+        text.assign(bytes.begin(), bytes.end());
+    }
+    const std::string setting = std::string(name) + " = " + std::string(value);
+    std::string written;
+    bool replaced = false;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        const std::string_view content = trimmed(line);
+        const std::size_t equals = content.find('=');
+        const bool setsName = !content.empty() && content.front() != '#' &&
+                              equals != std::string_view::npos &&
+                              trimmed(content.substr(0, equals)) == name;
+        written += setsName ? setting : std::string(line);
+        written += '\n';
+        replaced = replaced || setsName;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    if (!replaced) {
+        written += setting + '\n';
+    }
+    fs::create_directories(file.parent_path(), error);
+    const auto* first = reinterpret_cast<const std::uint8_t*>(written.data());
+    return writeFileAtomically(file, {first, written.size()}, why);
 }

@@ -8,10 +8,13 @@
 //   competition-email-address = entries@example.org
 //   fullscreen = yes
 //   kiosk = no
+//   photos-as-taken = no
 //
 // Rules:
 //   - Blank lines, and lines whose first character other than a space is "#", are skipped.
-//   - fullscreen and kiosk take yes or no (true and false, on and off, 1 and 0 also do).
+//   - fullscreen, kiosk and photos-as-taken take yes or no (true and false, on and off, 1 and 0
+//     also do). photos-as-taken is also written by the program when a child chooses how photos
+//     of drawings are used (writeSetting).
 //   - website-address must be an http:// or https:// address and competition-email-address an
 //     e-mail address (letters, digits and . _ + - on either side of one @); neither may hold
 //     spaces.
@@ -26,7 +29,10 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+inline constexpr const char* kPhotosAsTakenSetting = "photos-as-taken";
 
 struct SettingsReading {
     ProgramSettings settings;          // the built-in values, with what the files changed
@@ -42,3 +48,10 @@ struct SettingsText {
 };
 // The same rules over texts already read (readSettingsFiles reads, then uses this).
 SettingsReading readSettingsTexts(const std::vector<SettingsText>& texts);
+
+// Sets one setting in a settings file, keeping every other line as it was: each line that sets
+// `name` is replaced by "name = value", or the line is added at the end when none does. The
+// file (and its folder) is made when missing, and written atomically. False, with why, when it
+// cannot be read or written.
+bool writeSetting(const std::filesystem::path& file, std::string_view name, std::string_view value,
+                  std::string* why = nullptr);

@@ -32,7 +32,8 @@ constexpr const char* kCaption = "Quillory";
 // on. Every line of the files that is ignored is said on standard error, for the teacher.
 ProgramSettings startupSettings(const CommandLineOptions& options) {
     std::vector<std::filesystem::path> files;
-    if (const std::optional<std::filesystem::path> config = xdgConfigHome()) {
+    const std::optional<std::filesystem::path> config = xdgConfigHome();
+    if (config) {
         files.push_back(*config / kUserSettingsFile);
     }
     files.push_back(kSystemSettingsFile);
@@ -41,6 +42,10 @@ ProgramSettings startupSettings(const CommandLineOptions& options) {
         std::fprintf(stderr, "quillory: %s\n", message.c_str());
     }
     ProgramSettings& settings = reading.settings;
+    // A child's choices go into the user's own file, which wins over the computer's.
+    if (config) {
+        settings.writtenTo = *config / kUserSettingsFile;
+    }
     settings.fullScreen = settings.fullScreen || options.fullScreen;
     settings.kiosk = settings.kiosk || options.kiosk;
     return settings;

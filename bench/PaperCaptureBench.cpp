@@ -1,17 +1,16 @@
 // How long a child waits for a phone photo of a drawing to load: a 4000 x 3000 photo of a sheet
 // on a table, stored sideways with EXIF orientation 6, decoded and turned upright alone, and
-// decoded, turned, straightened and evened out, side by side in one run. The extra memory the
-// straightening takes is counted against the decoded picture's own bytes.
+// decoded, turned, straightened and evened out, side by side in one run; and straightened again
+// at corners a child dragged (what the confirm step does). The extra memory the straightening
+// takes is counted against the decoded picture's own bytes.
 
 #include "gfx/PaperCapture.h"
 #include "gfx/PictureFiles.h"
 #include "support/PaperPhotos.h"
 #include "support/PeakMemory.h"
-#include "support/PictureFixtures.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <turbojpeg.h>
 
 #include <filesystem>
 #include <string>
@@ -20,17 +19,13 @@ namespace {
 
 // The photo is taken upright (portrait), 3000 x 4000; the phone stores it 4000 x 3000. The file
 // is removed at exit.
+constexpr PhoneShot kShot = {
+    3000,
+    4000,
+    {PhotoPoint{600, 680}, PhotoPoint{2240, 480}, PhotoPoint{2600, 3440}, PhotoPoint{400, 3200}}};
+
 struct PaperPhotoFile {
-    PaperPhotoFile() {
-        const RgbPicture upright =
-            photographedDrawing(3000, 4000,
-                                {PhotoPoint{600, 680}, PhotoPoint{2240, 480},
-                                 PhotoPoint{2600, 3440}, PhotoPoint{400, 3200}});
-        const RgbPicture stored = storedSideways(upright);
-        writeFile(file, withExifOrientation(encodeJpeg(stored.rgb, stored.width, stored.height,
-                                                       TJPF_RGB, TJSAMP_420),
-                                            6, false));
-    }
+    PaperPhotoFile() { writePhoneShot(file, kShot); }
     ~PaperPhotoFile() { std::filesystem::remove(file); }
     PaperPhotoFile(const PaperPhotoFile&) = delete;
     PaperPhotoFile& operator=(const PaperPhotoFile&) = delete;
@@ -44,7 +39,19 @@ std::string paperPhoto() {
     return photo.file.string();
 }
 
-void loadPhoto(benchmark::State& state, bool capture) {
+enum class Work { decode, find, givenCorners };
+
+void loadPhoto(benchmark::State& state, Work work) {
+    const bool capture = work != Work::decode;
+    PaperRequest request;
+    if (work == Work::givenCorners) {
+        SheetCorners corners;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            // A little off the sheet's edge, as a child's finger puts a corner.
+            corners[i] = {kShot.sheet[i].x + 12, kShot.sheet[i].y - 9};
+        }
+        request.corners = corners;
+    }
     const std::string path = paperPhoto();
     double extraShare = 0;
     for (auto _ : state) {
@@ -61,7 +68,7 @@ void loadPhoto(benchmark::State& state, bool capture) {
             const std::size_t pictureBytes = decoded.picture->pixels.size();
             const PeakMemory peak;
             state.ResumeTiming();
-            if (!capturePaper(*decoded.picture).changed) {
+            if (!capturePaper(*decoded.picture, request).changed) {
                 state.SkipWithError("no sheet was found on the photo");
                 return;
             }
@@ -77,11 +84,15 @@ void loadPhoto(benchmark::State& state, bool capture) {
 }
 
 void BM_DecodePaperPhoto(benchmark::State& state) {
-    loadPhoto(state, false);
+    loadPhoto(state, Work::decode);
 }
 
 void BM_DecodeAndCapturePaperPhoto(benchmark::State& state) {
-    loadPhoto(state, true);
+    loadPhoto(state, Work::find);
+}
+
+void BM_DecodeAndStraightenAtGivenCorners(benchmark::State& state) {
+    loadPhoto(state, Work::givenCorners);
 }
 
 } // namespace
@@ -91,6 +102,10 @@ BENCHMARK(BM_DecodePaperPhoto)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_DecodeAndCapturePaperPhoto)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_DecodeAndStraightenAtGivenCorners)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -1,7 +1,5 @@
 #include "gfx/PaperCapture.h"
 
-#include "gfx/PictureFiles.h"
-
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -13,8 +11,9 @@
 
 namespace {
 
-// The sheet is looked for on a copy whose longest side is at most this.
-constexpr int kFindSide = 800;
+// The sheet is looked for on a copy whose longest side is at most this; the same copy is
+// handed back to show the corners over the photo.
+constexpr int kFindSide = kPhotoCopySide;
 // A find smaller than this share of the photo is not the sheet.
 constexpr double kSmallestSheet = 0.25;
 // A find at least this share of the picture is a scan: the page fills it.
@@ -26,6 +25,12 @@ constexpr double kComputerEdge = 0.005;
 constexpr double kSheetContrast = 40;
 // The paper's light is estimated on a copy whose longest side is at most this.
 constexpr int kLightSide = 256;
+// Once the light is divided out, bare paper lies within this many levels below 255 (the
+// grain of the photo and what the smooth light estimate misses); every colour is raised by the
+// same factor so that such paper reaches 255.
+constexpr double kPaperMargin = 20;
+// The smallest sheet a child may mark with the corners, as a share of the photo.
+constexpr double kSmallestGivenSheet = 0.01;
 
 using Quad = std::array<cv::Point2f, 4>;
 
@@ -111,9 +116,9 @@ bool standsOut(const cv::Mat& grey, const std::vector<cv::Point>& corners) {
     return cv::mean(grey, inside)[0] - cv::mean(grey, outside)[0] >= kSheetContrast;
 }
 
-// The sheet's corners in the whole picture's pixels, when a sheet is clearly there.
-std::optional<Quad> findSheet(const cv::Mat& whole) {
-    const cv::Mat small = shrunk(whole, kFindSide);
+// The sheet's corners in the whole picture's pixels, when a sheet is clearly there; `small` is
+// the whole picture shrunk to kFindSide.
+std::optional<Quad> findSheet(const cv::Mat& whole, const cv::Mat& small) {
     cv::Mat grey;
     cv::cvtColor(small, grey, cv::COLOR_RGBA2GRAY);
     cv::GaussianBlur(grey, grey, {5, 5}, 0);
@@ -250,29 +255,92 @@ void evenOutLight(cv::Mat& sheet) {
     cv::Mat fullLight;
     cv::resize(light, fullLight, sheet.size(), 0, 0, cv::INTER_LINEAR);
     light.release();
-    cv::divide(sheet, fullLight, sheet, 255.0);
+    // One factor for all three colours keeps their hue; what passes 255 is paper.
+    cv::divide(sheet, fullLight, sheet, 255.0 * 255.0 / (255.0 - kPaperMargin));
+}
+
+// The buffer's rows run bottom-up: its first corner is the photo's bottom left, and the quad
+// goes round from there as the warp's target does.
+SheetCorners photoCorners(const Quad& quad, int height) {
+    SheetCorners corners;
+    for (int i = 0; i < 4; ++i) {
+        const cv::Point2f p = quad[3 - i];
+        corners[i] = {p.x, float(height) - 1 - p.y};
+    }
+    return corners;
+}
+
+Quad bufferQuad(const SheetCorners& corners, int height) {
+    Quad quad;
+    for (int i = 0; i < 4; ++i) {
+        const PicturePoint p = corners[3 - i];
+        quad[i] = cv::Point2f(p.x, float(height) - 1 - p.y);
+    }
+    return quad;
+}
+
+DecodedPicture photoCopy(const cv::Mat& small) {
+    DecodedPicture copy;
+    copy.width = small.cols;
+    copy.height = small.rows;
+    copy.pixels.assign(small.data, small.data + small.total() * small.elemSize());
+    return copy;
 }
 
 } // namespace
 
-PaperCaptureResult capturePaper(DecodedPicture& picture) {
+bool isSheetShape(const SheetCorners& corners, int width, int height) {
+    std::vector<cv::Point2f> points;
+    for (const PicturePoint& p : corners) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.x < -1 || p.y < -1 ||
+            p.x > float(width) || p.y > float(height)) {
+            return false;
+        }
+        points.emplace_back(p.x, p.y);
+    }
+    // Twice the area, positive when the corners go round clockwise on the screen (y down) as
+    // they are listed: listed the other way round they would mirror the drawing.
+    double twiceArea = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const cv::Point2f& a = points[i];
+        const cv::Point2f& b = points[(i + 1) % points.size()];
+        twiceArea += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return cv::isContourConvex(points) &&
+           twiceArea >= 2 * kSmallestGivenSheet * double(width) * height;
+}
+
+PaperCaptureResult capturePaper(DecodedPicture& picture, const PaperRequest& request) {
     PaperCaptureResult result;
     if (picture.bytesPerPixel != 4 || picture.width <= 0 || picture.height <= 0 ||
         picture.pixels.size() < std::size_t(picture.width) * picture.height * 4) {
         return result;
     }
+    result.photoWidth = picture.width;
+    result.photoHeight = picture.height;
     cv::Mat whole(picture.height, picture.width, CV_8UC4, picture.pixels.data());
-    const std::optional<Quad> quad = findSheet(whole);
-    if (!quad) {
+    Quad quad;
+    if (request.corners) {
+        if (!isSheetShape(*request.corners, picture.width, picture.height)) {
+            return result;
+        }
+        result.corners = *request.corners;
+        quad = bufferQuad(result.corners, picture.height);
+    } else {
+        cv::Mat small = shrunk(whole, kFindSide);
+        const std::optional<Quad> found = findSheet(whole, small);
+        if (!found) {
+            return result;
+        }
+        quad = *found;
+        result.corners = photoCorners(quad, picture.height);
+        result.photo = photoCopy(small);
+    }
+    result.found = true;
+    if (request.treatment == PaperTreatment::keep) {
         return result;
     }
-    // The buffer's rows run bottom-up: its first corner is the photo's bottom left.
-    const float height = float(picture.height);
-    for (int i = 0; i < 4; ++i) {
-        const cv::Point2f p = (*quad)[3 - i];
-        result.corners[i] = {p.x, height - 1 - p.y};
-    }
-    straighten(picture, whole, *quad);
+    straighten(picture, whole, quad);
     evenOutLight(whole);
     result.changed = true;
     return result;

@@ -50,4 +50,8 @@ public:
     virtual std::string userGuidePath() const = 0;
     // The program runs as a kiosk: nothing may lead out of it (documents, links).
     virtual bool kiosk() const = 0;
+    // Whether a photographed drawing is used as it was taken rather than straightened; the
+    // child's choice, kept for the next run in the user's settings.
+    virtual bool photosAsTaken() const = 0;
+    virtual void rememberPhotosAsTaken(bool asTaken) = 0;
 };

@@ -6,6 +6,8 @@
 #include "gfx/GLTexture.h"
 #include "gfx/PictureFiles.h"
 #include "platform/MessageBox.h"
+#include "sculpt/GSculptProject.h"
+#include "sculpt/ReliefMesh.h"
 #include "support/PaperPhotos.h"
 #include "support/PictureFixtures.h"
 #include "support/TrackEditorDriver.h"
@@ -13,14 +15,15 @@
 #include "vehicle/G3DModelProject.h"
 
 #include <gtest/gtest.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -29,27 +32,8 @@ namespace {
 
 constexpr float kFlightSeconds = 0.6f;
 
-// Phone photos of the drawing, held at an angle and stored sideways with EXIF orientation 6:
-// the upright photo's size and the sheet's corners in it.
-struct PhoneShot {
-    int width;
-    int height;
-    std::array<PhotoPoint, 4> sheet;
-};
-constexpr PhoneShot kPortrait = {
-    750,
-    1000,
-    {PhotoPoint{150, 170}, PhotoPoint{560, 120}, PhotoPoint{650, 860}, PhotoPoint{100, 800}}};
-constexpr PhoneShot kLandscape = {
-    1000,
-    750,
-    {PhotoPoint{170, 150}, PhotoPoint{860, 100}, PhotoPoint{800, 650}, PhotoPoint{120, 560}}};
-
-void writeJpeg(const fs::path& path, const RgbPicture& picture, int orientation) {
-    writeFile(path, withExifOrientation(encodeJpeg(picture.rgb, picture.width, picture.height,
-                                                   TJPF_RGB, TJSAMP_420),
-                                        orientation, false));
-}
+constexpr const PhoneShot& kPortrait = kPortraitShot;
+constexpr const PhoneShot& kLandscape = kLandscapeShot;
 
 // An RGBA picture, top row first, as a page holds it.
 struct Held {
@@ -141,6 +125,10 @@ void expectStraightened(const Held& picture, const PhoneShot& shot) {
     }
     EXPECT_LT(brightest - darkest, 8.0f);
     EXPECT_GT(darkest, 235.0f) << "white paper";
+    for (const SheetPoint& paper : kBarePaper) {
+        const std::uint8_t* p = picture.at(paper.x, paper.y);
+        EXPECT_EQ(std::min({p[0], p[1], p[2]}), 255) << "pure white: " << paper.x << "," << paper.y;
+    }
     const std::uint8_t* red = picture.at(kRedDisc.x, kRedDisc.y);
     EXPECT_GT(red[0], 150);
     EXPECT_LT(red[1], 110);
@@ -151,8 +139,7 @@ class PaperCaptureTest : public ::testing::Test, public TrackEditorDriver {
 protected:
     fs::path phonePhoto(const PhoneShot& shot) {
         const fs::path path = base / "phone.jpg";
-        writeJpeg(path, storedSideways(photographedDrawing(shot.width, shot.height, shot.sheet)),
-                  6);
+        writePhoneShot(path, shot);
         return path;
     }
     static void expectCorners(const PaperCaptureResult& capture, const PhoneShot& shot) {
@@ -225,7 +212,7 @@ TEST_F(PaperCaptureTest, PicturesWithoutAClearSheetComeThroughUntouchedAndUnrema
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path path = base / (std::string(c.name) + ".jpg");
-        writeJpeg(path, c.picture, 1);
+        writeJpegPhoto(path, c.picture, 1);
         DecodeResult decoded = decodePicture(path.string());
         ASSERT_TRUE(decoded.picture);
         const std::vector<std::uint8_t> before = decoded.picture->pixels;
@@ -239,4 +226,133 @@ TEST_F(PaperCaptureTest, PicturesWithoutAClearSheetComeThroughUntouchedAndUnrema
         EXPECT_FALSE(track().paperCapture.changed);
     }
     setMessageBoxesToStandardError(false);
+}
+
+TEST_F(PaperCaptureTest, GivenCornersStraightenTheSheetAndCornersOfNoSheetShapeChangeNothing) {
+    writePhoneShot(base / "phone.jpg", kPortrait);
+    const auto decode = [&] { return decodePicture((base / "phone.jpg").string()); };
+    SheetCorners atSheet;
+    for (std::size_t i = 0; i < atSheet.size(); ++i) {
+        atSheet[i] = {kPortrait.sheet[i].x, kPortrait.sheet[i].y};
+    }
+    DecodeResult given = decode();
+    ASSERT_TRUE(given.picture);
+    const PaperCaptureResult straightened =
+        capturePaper(*given.picture, {PaperTreatment::straighten, atSheet});
+    ASSERT_TRUE(straightened.changed);
+    EXPECT_TRUE(straightened.photo.pixels.empty()) << "the caller has the photo already";
+    // Top row first, as a page holds it.
+    std::vector<std::uint8_t> topDown(given.picture->pixels.size());
+    const std::size_t rowBytes = static_cast<std::size_t>(given.picture->width) * 4;
+    for (int y = 0; y < given.picture->height; ++y) {
+        std::copy_n(&given.picture->pixels[(given.picture->height - 1 - y) * rowBytes], rowBytes,
+                    &topDown[y * rowBytes]);
+    }
+    expectStraightened(Held{topDown.data(), given.picture->width, 0, 0, given.picture->width,
+                            given.picture->height},
+                       kPortrait);
+
+    SheetCorners crossing = atSheet;
+    std::swap(crossing[1], crossing[2]);
+    SheetCorners mirrored = {atSheet[0], atSheet[3], atSheet[2], atSheet[1]};
+    SheetCorners tiny = {PicturePoint{10, 10}, PicturePoint{30, 10}, PicturePoint{30, 30},
+                         PicturePoint{10, 30}};
+    SheetCorners outside = atSheet;
+    outside[2].x = 900;
+    const struct {
+        const char* name;
+        PaperRequest request;
+        bool found;
+    } unchanged[] = {
+        {"kept as taken", {PaperTreatment::keep, std::nullopt}, true},
+        {"kept at given corners", {PaperTreatment::keep, atSheet}, true},
+        {"crossing", {PaperTreatment::straighten, crossing}, false},
+        {"mirrored", {PaperTreatment::straighten, mirrored}, false},
+        {"tiny", {PaperTreatment::straighten, tiny}, false},
+        {"outside the photo", {PaperTreatment::straighten, outside}, false},
+    };
+    for (const auto& c : unchanged) {
+        SCOPED_TRACE(c.name);
+        DecodeResult decoded = decode();
+        ASSERT_TRUE(decoded.picture);
+        const std::vector<std::uint8_t> before = decoded.picture->pixels;
+        const PaperCaptureResult result = capturePaper(*decoded.picture, c.request);
+        EXPECT_FALSE(result.changed);
+        EXPECT_EQ(result.found, c.found);
+        EXPECT_EQ(decoded.picture->pixels, before);
+    }
+}
+
+TEST_F(PaperCaptureTest, ASculptureOfAPhotographedBugKeepsTheColouredShapeAndNoPaper) {
+    writePhoneShot(base / "phone.jpg", kPortrait);
+    GSculptProject sculpture;
+    ASSERT_TRUE(sculpture.loadFromFile(base / "phone.jpg", G3DModelProject::FileMode::pictureFile));
+    ASSERT_TRUE(sculpture.paperCapture.changed);
+    sculpture.resetModel();
+    ASSERT_EQ(sculpture.silhouetteThreshold, 1.0f) << "a new sculpture's threshold";
+    const GLTexture& picture = sculpture.picture;
+    const Held sheet = opaquePart(picture);
+    ASSERT_EQ(sheet.left, 0);
+    ASSERT_EQ(sheet.top, 0);
+
+    const auto mesh = std::make_unique<ReliefMesh>();
+    mesh->build(sculpture);
+    // Each quad of the mesh, by the grid vertex at its lower left: both its triangles have it as
+    // their lowest x and y.
+    std::set<std::pair<int, int>> quads;
+    for (int tile = 0; tile < ReliefMesh::kTileCount; ++tile) {
+        const float* positions = mesh->positions(tile);
+        const std::uint16_t* indices = mesh->indices(tile);
+        for (int t = 0; t < mesh->triangles(tile); ++t) {
+            float x = 2;
+            float y = 2;
+            for (int e = 0; e < 3; ++e) {
+                x = std::min(x, positions[3 * indices[3 * t + e]]);
+                y = std::min(y, positions[3 * indices[3 * t + e] + 1]);
+            }
+            quads.insert({static_cast<int>(std::lround(x * ReliefMesh::kGridCells)),
+                          static_cast<int>(std::lround(y * ReliefMesh::kGridCells))});
+        }
+    }
+    // Grid vertex (c, g) shows texel (c, H - 1 - g). Within the sheet (less a border where the
+    // table may show), a quad over the drawing's colours must be there and one over paper not;
+    // a quad within 2 % of the drawing's edges may go either way.
+    // How many of the points of a 9 x 9 lattice up to `reach` around the point are drawn on:
+    // fine enough not to miss the thin line.
+    const auto drawnAround = [](float u, float v, float reach) {
+        int drawn = 0;
+        for (int i = -4; i <= 4; ++i) {
+            for (int j = -4; j <= 4; ++j) {
+                drawn += drawnAt({u + reach * i / 4, v + reach * j / 4}) ? 1 : 0;
+            }
+        }
+        return drawn;
+    };
+    int shape = 0;
+    int shapeKept = 0;
+    int paper = 0;
+    int paperKept = 0;
+    for (int g = 0; g < picture.height; ++g) {
+        const int texelY = picture.height - 1 - g;
+        for (int c = 0; c < sheet.width; ++c) {
+            const float u = (c + 0.5f) / sheet.width;
+            const float v = (texelY + 0.5f) / sheet.height;
+            if (texelY >= sheet.height || u < 0.03f || u > 0.97f || v < 0.03f || v > 0.97f) {
+                continue;
+            }
+            const bool kept = quads.count({c, g}) != 0;
+            if (drawnAround(u, v, 0.02f) == 0) {
+                ++paper;
+                paperKept += kept ? 1 : 0;
+
+            } else if (drawnAround(u, v, 0.015f) == 81) {
+                ++shape;
+                shapeKept += kept ? 1 : 0;
+            }
+        }
+    }
+    ASSERT_GT(paper, 100000);
+    ASSERT_GT(shape, 5000);
+    EXPECT_EQ(paperKept, 0) << "of " << paper << " paper quads";
+    EXPECT_GT(shapeKept, shape * 99 / 100) << "of " << shape << " shape quads";
 }

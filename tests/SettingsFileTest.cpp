@@ -31,6 +31,7 @@ TEST(SettingsFile, EverySettingIsReadPastCommentsBlankLinesAndSpaces) {
                       "  website-address =  https://www.example.org/class4?a=1#top \n"
                       "kiosk=YES\n"
                       "\tfullscreen = on\r\n"
+                      "photos-as-taken = true\n"
                       "competition-email-address = class.4+entries@mail.example-school.org");
     const SettingsReading reading = readSettingsFiles({file});
     EXPECT_TRUE(reading.messages.empty()) << reading.messages.front();
@@ -38,6 +39,39 @@ TEST(SettingsFile, EverySettingIsReadPastCommentsBlankLinesAndSpaces) {
     EXPECT_EQ(reading.settings.competitionEmailAddress, "class.4+entries@mail.example-school.org");
     EXPECT_TRUE(reading.settings.fullScreen);
     EXPECT_TRUE(reading.settings.kiosk);
+    EXPECT_TRUE(reading.settings.photosAsTaken);
+}
+
+TEST(SettingsFile, WritingASettingKeepsEveryOtherLineAndReadsBack) {
+    TempFolder folder;
+    const std::string teacher = "# class 4\r\n"
+                                "kiosk = yes\n"
+                                "photos-as-taken = yes\n"
+                                "  # photos-as-taken = yes\n"
+                                "fullscreen = no";
+    const fs::path file = writeSettings(folder, "quillory.conf", teacher);
+    ASSERT_TRUE(writeSetting(file, kPhotosAsTakenSetting, "no"));
+    std::ifstream in(file, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(written, "# class 4\r\n"
+                       "kiosk = yes\n"
+                       "photos-as-taken = no\n"
+                       "  # photos-as-taken = yes\n"
+                       "fullscreen = no\n");
+    const SettingsReading reading = readSettingsFiles({file});
+    EXPECT_TRUE(reading.messages.empty());
+    EXPECT_FALSE(reading.settings.photosAsTaken);
+    EXPECT_TRUE(reading.settings.kiosk);
+
+    // A user without a settings file gets one, in a folder made for it.
+    const fs::path fresh = folder / "config" / "quillory" / "quillory.conf";
+    ASSERT_TRUE(writeSetting(fresh, kPhotosAsTakenSetting, "yes"));
+    EXPECT_TRUE(readSettingsFiles({fresh}).settings.photosAsTaken);
+
+    // A folder where the file should be: nothing is written, and the reason is given.
+    std::string why;
+    EXPECT_FALSE(writeSetting(folder / "config", kPhotosAsTakenSetting, "yes", &why));
+    EXPECT_FALSE(why.empty());
 }
 
 TEST(SettingsFile, MissingFilesLeaveTheBuiltInSettingsAndSayNothing) {

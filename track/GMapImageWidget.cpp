@@ -12,6 +12,8 @@
 #include "ui/PanelPieces.h"
 #include "ui/UiSkin.h"
 
+#include <functional>
+
 namespace {
 
 constexpr const char* kAtlas = "Marrowby_RGBA";
@@ -24,12 +26,18 @@ constexpr int kSliderBottom = 60;
 
 } // namespace
 
-GMapImageWidget::GMapImageWidget(ScreenHost& host_) : host(&host_) {
+GMapImageWidget::GMapImageWidget(ScreenHost& host_)
+    : host(&host_), paperConfirm(host_, std::bind_front(&GMapImageWidget::reloadPhoto, this)) {
     loadButton.setIcon(findIcon(kAtlas, "LoadTrackGraphic"));
     const GIcon* single = findIcon(kAtlas, "SingleTile");
     const GIcon* repeating = findIcon(kAtlas, "RepeatingTile");
     tileToggle.setIcons(single, kOpaqueWhite, repeating, kOpaqueWhite, single, kOpaqueWhite, single,
                         kOpaqueWhite, single, kOpaqueWhite);
+}
+
+void GMapImageWidget::setProject(GMapProject* track) {
+    paperConfirm.end();
+    GTrackPageWidget::setProject(track);
 }
 
 void GMapImageWidget::layout(int l, int t, int r, int b) {
@@ -53,6 +61,8 @@ void GMapImageWidget::layout(int l, int t, int r, int b) {
     const int toggleBottom = loadButton.top - kToggleGap;
     tileToggle.layout(toggleLeft, toggleBottom - toggleHeight, toggleLeft + toggleWidth,
                       toggleBottom);
+    const ViewportRect view = trackViewRect();
+    paperConfirm.layout(view.left, view.top, view.right, view.bottom);
 }
 
 ViewportRect GMapImageWidget::trackViewRect() const {
@@ -74,11 +84,12 @@ void GMapImageWidget::draw(float elapsed) {
     loadButton.draw(elapsed);
     tileToggle.draw(elapsed);
     zoom.draw(elapsed);
+    paperConfirm.draw(elapsed);
     drawPanel(uiSkin().sunk, viewRect.left, viewRect.top, viewRect.right, viewRect.bottom);
 }
 
 bool GMapImageWidget::pointerDown(int pointer, int x, int y) {
-    if (project == nullptr) {
+    if (project == nullptr || paperConfirm.pointerDown(pointer, x, y)) {
         return true;
     }
     if (zoom.pointerDown(*project, pointer, x, y)) {
@@ -92,7 +103,8 @@ bool GMapImageWidget::pointerDown(int pointer, int x, int y) {
     return true;
 }
 
-bool GMapImageWidget::pointerUp(int pointer, int, int) {
+bool GMapImageWidget::pointerUp(int pointer, int x, int y) {
+    paperConfirm.pointerUp(pointer, x, y);
     zoom.pointerUp(pointer);
     return true;
 }
@@ -112,6 +124,17 @@ void GMapImageWidget::loadPicture() {
 }
 
 bool GMapImageWidget::importPicture(const std::optional<std::string>& path) {
+    // A cancelled chooser still rewrites the files.
+    return path.has_value() ? paperConfirm.loadNewPhoto(*path) : importPicture(path, {});
+}
+
+PaperCaptureResult* GMapImageWidget::reloadPhoto(const std::string& path,
+                                                 const PaperRequest& paper) {
+    return importPicture(path, paper) ? &project->paperCapture : nullptr;
+}
+
+bool GMapImageWidget::importPicture(const std::optional<std::string>& path,
+                                    const PaperRequest& paper) {
     GMapProject& track = *project;
     // A packed picture would make vehicle folders for a track that cannot keep them.
     if (!mayChange(track)) {
@@ -121,7 +144,7 @@ bool GMapImageWidget::importPicture(const std::optional<std::string>& path) {
     currentCursor = &uiSkin().cursorHourGlass;
     applyCursor();
     const PictureProblem problem =
-        path.has_value() ? track.loadPictureFile(*path) : PictureProblem::None;
+        path.has_value() ? track.loadPictureFile(*path, paper) : PictureProblem::None;
     if (problem != PictureProblem::None) {
         // A file that could not be read changes nothing, not even the files on the disk.
         currentCursor = &uiSkin().cursorArrow;

@@ -7,9 +7,12 @@
 // Panel, top to bottom: the zoom slider, then near the bottom the tile-mode toggle just above
 // the load button, both where a child looks for "what is my track made of".
 //
-// Built once with the editor; its only state of its own is the slider drag, everything else is
-// read from the project every frame, so a change of project needs no reset.
+// A photographed drawing is followed by the few seconds of paperConfirm over the 3D view.
+//
+// Built once with the editor; its own state is the slider drag and paperConfirm, which a change
+// of project ends; everything else is read from the project every frame.
 
+#include "projects/PaperConfirmWidget.h"
 #include "track/GTrackPageWidget.h"
 #include "track/TrackZoomSlider.h"
 #include "ui/GIconButtonWidget.h"
@@ -29,6 +32,7 @@ public:
 
     explicit GMapImageWidget(ScreenHost& host);
 
+    void setProject(GMapProject* track) override;
     void layout(int l, int t, int r, int b) override;
     void draw(float elapsed) override;
     bool pointerDown(int pointer, int x, int y) override;
@@ -44,12 +48,19 @@ public:
     // picture, thumbnail and track files from what the track now holds. A file that cannot be
     // read changes nothing and the child is told why in one sentence. False when nothing was
     // loaded: the landscape is then as it was.
+    // A photographed drawing is used as the child last chose, and the confirm step follows.
     bool importPicture(const std::optional<std::string>& path);
+    // The same for a picture loaded again, with its paper treated as `paper` asks.
+    bool importPicture(const std::optional<std::string>& path, const PaperRequest& paper);
 
     ScreenHost* host;
-    GIconButtonWidget loadButton; // "LoadTrackGraphic"
-    GIconButtonWidget tileToggle; // "SingleTile", or "RepeatingTile" while the landscape repeats
-    TrackZoomSlider zoom;         // the camera's distance
-    ViewportRect viewRect;        // the 3D view, the panel included
-    ViewportRect panelRect;       // the side panel, 250 wide
+    GIconButtonWidget loadButton;    // "LoadTrackGraphic"
+    GIconButtonWidget tileToggle;    // "SingleTile", or "RepeatingTile" while the landscape repeats
+    TrackZoomSlider zoom;            // the camera's distance
+    ViewportRect viewRect;           // the 3D view, the panel included
+    ViewportRect panelRect;          // the side panel, 250 wide
+    PaperConfirmWidget paperConfirm; // over the 3D view for a while after a photo was loaded
+
+private:
+    PaperCaptureResult* reloadPhoto(const std::string& path, const PaperRequest& paper);
 };

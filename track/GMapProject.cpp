@@ -290,7 +290,9 @@ bool GMapProject::loadStream(const std::filesystem::path& path, bool fromMetaDat
     return loaded;
 }
 
-PictureProblem GMapProject::loadPictureFile(const std::filesystem::path& path) {
+PictureProblem GMapProject::loadPictureFile(const std::filesystem::path& path,
+                                            const PaperRequest& paper) {
+    paperCapture = {};
     DecodeResult decoded = decodePicture(path.string());
     if (!decoded.picture) {
         return decoded.problem;
@@ -306,7 +308,7 @@ PictureProblem GMapProject::loadPictureFile(const std::filesystem::path& path) {
         }
         return unpack(contents) ? PictureProblem::None : PictureProblem::ProjectNotUnpacked;
     }
-    paperCapture = capturePaper(file);
+    paperCapture = capturePaper(file, paper);
     return placePicture(std::move(file)) ? PictureProblem::None : PictureProblem::TooLarge;
 }
 

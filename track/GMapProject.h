@@ -80,10 +80,11 @@ public:
     // Reads a picture chosen by the user: a packed track picture is unpacked, any other picture
     // becomes the track picture. Returns why nothing was loaded (the track is then unchanged),
     // or PictureProblem::None. A plain picture is a child's drawing: a photographed sheet is
-    // straightened and evened out first (paperCapture says what was done). Its pixels are in place
+    // treated as `paper` asks first (paperCapture says what was done). Its pixels are in place
     // but wait for uploadPicture(), so that a caller can write the picture's files first: the
     // card's copy of a large picture and the PNG writer's buffers are then never held at once.
-    PictureProblem loadPictureFile(const std::filesystem::path& path);
+    PictureProblem loadPictureFile(const std::filesystem::path& path,
+                                   const PaperRequest& paper = {});
     // Gives a picture placed by loadPictureFile to the card; nothing when none waits.
     void uploadPicture();
     // Reads a metaData.mdt stream (the track body and the picture's size); on failure nothing

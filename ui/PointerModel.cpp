@@ -18,6 +18,7 @@ void routePointerDown(PointerRouter& router, float x, float y) {
     if (slot == PointerModel::kPointerCount) {
         return;
     }
+    ++model.pressesRouted;
     model.pointerState[slot] = 1;
     model.pointerX[slot] = x;
     model.pointerY[slot] = y;

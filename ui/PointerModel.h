@@ -23,6 +23,9 @@ struct PointerModel {
     int pointersDown = 0;                      // entries of pointerState equal to 1
     float mouseX = 0.0f;                       // last mouse position seen
     float mouseY = 0.0f;
+    // Presses routed so far: a widget that is not told of every press (one shown for a while
+    // over a page) learns from it that the child pressed something else.
+    unsigned pressesRouted = 0;
 
     void reset() { *this = PointerModel{}; }
 };

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -94,7 +95,8 @@ G3DModelImageWidget::G3DModelImageWidget(ScreenHost& host_, const PicturePageLoo
                          findIcon(kSecondAtlas, "grasshopperThumbnail")},
       printTemplate(findIcon(kSecondAtlas, "printTemplate")),
       steps{findIcon(kSecondAtlas, "GrabAPencil"), findIcon(kSecondAtlas, "drawSomething"),
-            findIcon(kSecondAtlas, "ScanRaceTrack")} {
+            findIcon(kSecondAtlas, "ScanRaceTrack")},
+      paperConfirm(host_, std::bind_front(&G3DModelImageWidget::reloadPhoto, this)) {
     loadButton.setIcon(findIcon(kAtlas, "LoadTrackGraphic"));
     sizeSlider.setRange(kSmallest, kLargest);
     // The person drawn to scale is the knob.
@@ -105,6 +107,7 @@ void G3DModelImageWidget::setProject(G3DModelProject* model) {
     project = model;
     sizeSlider.drag.held = false;
     opening = false;
+    paperConfirm.end();
 }
 
 std::filesystem::path G3DModelImageWidget::bugTemplatesPath() {
@@ -154,6 +157,7 @@ void G3DModelImageWidget::layout(int l, int t, int r, int b) {
                           ? ViewportRect{panelLeft, printTop, panelLeft + iconWidth(printTemplate),
                                          printTop + iconHeight(printTemplate)}
                           : ViewportRect{};
+    paperConfirm.layout(pictureRect.left, pictureRect.top, pictureRect.right, pictureRect.bottom);
 }
 
 int G3DModelImageWidget::templateAt(int x, int y) const {
@@ -198,6 +202,7 @@ void G3DModelImageWidget::draw(float elapsed) {
     }
     loadButton.draw(elapsed);
     drawToggles();
+    paperConfirm.draw(elapsed);
     drawSizeSlider();
 }
 
@@ -257,7 +262,7 @@ void G3DModelImageWidget::drawSizeSlider() {
 }
 
 bool G3DModelImageWidget::pointerDown(int pointer, int x, int y) {
-    if (project == nullptr || opening) {
+    if (project == nullptr || opening || paperConfirm.pointerDown(pointer, x, y)) {
         return true;
     }
     const auto fx = static_cast<float>(x);
@@ -278,7 +283,8 @@ bool G3DModelImageWidget::pointerDown(int pointer, int x, int y) {
     return true;
 }
 
-bool G3DModelImageWidget::pointerUp(int pointer, int, int) {
+bool G3DModelImageWidget::pointerUp(int pointer, int x, int y) {
+    paperConfirm.pointerUp(pointer, x, y);
     if (project != nullptr && sizeSlider.drag.release(pointer)) {
         saveAfterGesture(*project);
     }
@@ -290,13 +296,23 @@ void G3DModelImageWidget::loadDrawing() {
 }
 
 bool G3DModelImageWidget::importPicture(const std::optional<std::string>& path) {
+    return path.has_value() && paperConfirm.loadNewPhoto(*path);
+}
+
+PaperCaptureResult* G3DModelImageWidget::reloadPhoto(const std::string& path,
+                                                     const PaperRequest& paper) {
+    return importPicture(path, paper) ? &project->paperCapture : nullptr;
+}
+
+bool G3DModelImageWidget::importPicture(const std::optional<std::string>& path,
+                                        const PaperRequest& paper) {
     if (project == nullptr || !path.has_value()) {
         return false;
     }
     // Decoding a large photo takes a moment.
     currentCursor = &uiSkin().cursorHourGlass;
     applyCursor();
-    const bool loaded = project->loadFromFile(*path, G3DModelProject::FileMode::pictureFile);
+    const bool loaded = project->loadFromFile(*path, G3DModelProject::FileMode::pictureFile, paper);
     if (loaded) {
         project->copyPictureToThumbnail();
         saveAfterGesture(*project, GestureChange::everything);

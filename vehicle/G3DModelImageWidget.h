@@ -16,12 +16,16 @@
 //   - Choosing the direction of travel makes the model a vehicle too; unticking the vehicle box
 //     leaves the direction as it was.
 //
+// A photographed drawing is followed by the few seconds of paperConfirm over the drawing.
+//
 // The sculpt editor's picture page is this page with another look (PicturePageLook): an ant for
 // the thumb, and the steps of making a drawing at the top of the column.
 //
-// Built once with the editor; its own state is the size drag and whether the model flies over
-// it, everything else is read from the vehicle every frame.
+// Built once with the editor; its own state is the size drag, whether the model flies over it
+// and paperConfirm (setProject resets them), everything else is read from the vehicle every
+// frame.
 
+#include "projects/PaperConfirmWidget.h"
 #include "ui/Colour.h"
 #include "ui/GIconButtonWidget.h"
 #include "ui/GWidget.h"
@@ -64,8 +68,11 @@ public:
     // Asks for a picture with the open dialog and loads it.
     void loadDrawing();
     // Loads the chosen picture (none when the dialog was cancelled) and saves the vehicle with
-    // its new pictures; false, and nothing changed or written, when nothing was loaded.
+    // its new pictures; false, and nothing changed or written, when nothing was loaded. A
+    // photographed drawing is used as the child last chose, and the confirm step follows.
     bool importPicture(const std::optional<std::string>& path);
+    // The same for a picture loaded again, with its paper treated as `paper` asks.
+    bool importPicture(const std::optional<std::string>& path, const PaperRequest& paper);
     // Makes template 0 (the bee) or 1 (the grasshopper) the vehicle's model and drawing, and
     // saves it; false, and nothing changed, when the template cannot be read.
     bool chooseTemplate(int index);
@@ -112,9 +119,11 @@ public:
     const GIcon* scanOrTakePhoto;
     const GIcon* templateThumbnails[2];
     const GIcon* printTemplate;
-    const GIcon* steps[3]; // grab a pencil, draw, scan: shown when the look asks for them
+    const GIcon* steps[3];           // grab a pencil, draw, scan: shown when the look asks for them
+    PaperConfirmWidget paperConfirm; // over the drawing for a while after a photo was loaded
 
 private:
+    PaperCaptureResult* reloadPhoto(const std::string& path, const PaperRequest& paper);
     void drawTemplatePanel();
     void drawSteps();
     void drawToggles();

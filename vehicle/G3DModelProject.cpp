@@ -148,11 +148,13 @@ bool G3DModelProject::saveMetaData() {
     return dataFile.prepareToWrite(file) && writeStream(file, StreamForm::metaDataFile);
 }
 
-bool G3DModelProject::loadFromFile(const std::filesystem::path& path, FileMode mode) {
+bool G3DModelProject::loadFromFile(const std::filesystem::path& path, FileMode mode,
+                                   const PaperRequest& paper) {
     if (mode == FileMode::metaDataFile) {
         ProjectStream stream;
         return stream.readFile(path) && readMetaData(stream);
     }
+    paperCapture = {};
     DecodeResult decoded = decodePicture(path.string());
     if (!decoded.picture) {
         return false;
@@ -169,7 +171,7 @@ bool G3DModelProject::loadFromFile(const std::filesystem::path& path, FileMode m
         return true;
     }
     // A plain drawing; its rows come bottom-up from the decoder.
-    paperCapture = capturePaper(file);
+    paperCapture = capturePaper(file, paper);
     // An 8-bit picture gives its grey to all three colours.
     const std::vector<std::uint8_t> rgba =
         file.bytesPerPixel == 4 ? std::vector<std::uint8_t>() : greyToRgba(file);

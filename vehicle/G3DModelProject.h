@@ -93,10 +93,11 @@ public:
     [[nodiscard]] bool savePicture();
     [[nodiscard]] bool saveMetaData();
     // Reads a metaData.mdt, or a picture file: a project picture restores model and drawing,
-    // any other picture becomes the drawing, a photographed sheet straightened and evened out
-    // first (paperCapture says what was done). The project keeps its own identity. False when
+    // any other picture becomes the drawing, a photographed sheet treated as `paper` asks first
+    // (paperCapture says what was done). The project keeps its own identity. False when
     // nothing was loaded; a stream that fails any check changes nothing.
-    bool loadFromFile(const std::filesystem::path& path, FileMode mode);
+    bool loadFromFile(const std::filesystem::path& path, FileMode mode,
+                      const PaperRequest& paper = {});
     bool writeStream(const std::filesystem::path& path, StreamForm form);
     // The vehicle body of the stream, without the picture record. readModel takes the
     // project's identity from the stream; on failure nothing changes.

@@ -1,5 +1,9 @@
 #include "support/PaperPhotos.h"
 
+#include "support/PictureFixtures.h"
+
+#include <turbojpeg.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -97,6 +101,11 @@ std::array<double, 9> adjugate(const std::array<double, 9>& m) {
 
 } // namespace
 
+bool drawnAt(SheetPoint p) {
+    const Colour c = drawingAt(p.x, p.y);
+    return c.r < 255 || c.g < 255 || c.b < 255;
+}
+
 RgbPicture photographedDrawing(int width, int height, const std::array<PhotoPoint, 4>& sheet) {
     RgbPicture photo = blank(width, height);
     const std::array<double, 9> toSheet = adjugate(squareToQuad(sheet));
@@ -175,4 +184,15 @@ RgbPicture storedSideways(const RgbPicture& upright) {
         }
     }
     return stored;
+}
+
+void writeJpegPhoto(const std::filesystem::path& path, const RgbPicture& picture, int orientation) {
+    writeFile(path, withExifOrientation(encodeJpeg(picture.rgb, picture.width, picture.height,
+                                                   TJPF_RGB, TJSAMP_420),
+                                        orientation, false));
+}
+
+void writePhoneShot(const std::filesystem::path& path, const PhoneShot& shot) {
+    writeJpegPhoto(path, storedSideways(photographedDrawing(shot.width, shot.height, shot.sheet)),
+                   6);
 }

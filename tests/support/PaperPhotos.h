@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 struct SheetPoint {
@@ -23,6 +24,8 @@ inline constexpr std::array<SheetPoint, 6> kBarePaper = {
     SheetPoint{0.92f, 0.5f}, SheetPoint{0.75f, 0.25f}, SheetPoint{0.25f, 0.8f}};
 // The middle of the red disc.
 inline constexpr SheetPoint kRedDisc = {0.35f, 0.35f};
+// Whether the drawing has a mark or a colour at the point (bare paper otherwise).
+bool drawnAt(SheetPoint p);
 
 struct PhotoPoint {
     float x = 0;
@@ -48,3 +51,24 @@ RgbPicture emptyTable(int width, int height);
 // The picture turned a quarter anticlockwise: how a phone held upright stores its photo, with
 // EXIF orientation 6 to turn it back.
 RgbPicture storedSideways(const RgbPicture& upright);
+
+// A JPEG of the picture with the given EXIF orientation.
+void writeJpegPhoto(const std::filesystem::path& path, const RgbPicture& picture, int orientation);
+
+// A phone photo of the drawing, held at an angle: the upright photo's size and the sheet's
+// corners in it.
+struct PhoneShot {
+    int width;
+    int height;
+    std::array<PhotoPoint, 4> sheet;
+};
+inline constexpr PhoneShot kPortraitShot = {
+    750,
+    1000,
+    {PhotoPoint{150, 170}, PhotoPoint{560, 120}, PhotoPoint{650, 860}, PhotoPoint{100, 800}}};
+inline constexpr PhoneShot kLandscapeShot = {
+    1000,
+    750,
+    {PhotoPoint{170, 150}, PhotoPoint{860, 100}, PhotoPoint{800, 650}, PhotoPoint{120, 560}}};
+// The shot as a phone held upright stores it: sideways, with EXIF orientation 6.
+void writePhoneShot(const std::filesystem::path& path, const PhoneShot& shot);
