@@ -6,6 +6,10 @@
 // stroke's own cost from the page's drawing. Each frame ends with glFinish, so that the renderer's
 // own threads are counted; process_cpu_ms is the CPU a frame takes on all threads, allocs_per_frame
 // the C++ allocations a frame makes.
+//
+// A stroke changes the landscape for every case after it (a hill raised stays), so each case also
+// measures the picture page on the landscape as it is just before and just after its own frames:
+// picture_cpu_ms is the mean of the two, and x_picture the case's frame over it.
 
 #include "app/GApplication.h"
 #include "support/BenchBaseFolder.h"
@@ -74,6 +78,7 @@ namespace {
 
 constexpr float kFrameSeconds = 0.02f;
 constexpr float kFlightSeconds = 0.6f;
+constexpr int kPictureFrames = 8; // measured before and after each case
 
 enum class Stroke { none, up, flatten, paint, offRoad, moveRouteEntry };
 
@@ -133,12 +138,28 @@ void release(GApplication& app, int x, int y) {
     routePointerUp(app, static_cast<float>(x), static_cast<float>(y));
 }
 
+using Tab = GMapEditorWidget::Tab;
+
+// The CPU a frame of the picture page takes on the landscape as it stands, in milliseconds.
+double pictureFrameMs(GApplication& app) {
+    app.trackEditor.chooseTab(Tab::pictureTab);
+    frame(app);
+    frame(app);
+    const double start = processCpuSeconds();
+    for (int i = 0; i < kPictureFrames; ++i) {
+        frame(app);
+    }
+    constexpr double kMilliseconds = 1000.0;
+    return (processCpuSeconds() - start) * kMilliseconds / kPictureFrames;
+}
+
 void BM_TrackPageFrame(benchmark::State& state, int tab, Stroke stroke) {
     GApplication* app = application();
     if (app == nullptr) {
         state.SkipWithError("no GL window, base folder or sample track");
         return;
     }
+    const double pictureBefore = pictureFrameMs(*app);
     GMapEditorWidget& editor = app->trackEditor;
     editor.chooseTab(tab);
     frame(*app);
@@ -200,9 +221,11 @@ void BM_TrackPageFrame(benchmark::State& state, int tab, Stroke stroke) {
         release(*app, x, y);
         frame(*app);
     }
+    const double picture = 0.5 * (pictureBefore + pictureFrameMs(*app));
+    state.counters["picture_cpu_ms"] = picture;
+    state.counters["x_picture"] =
+        picture > 0.0 ? state.counters["process_cpu_ms"].value / picture : 0.0;
 }
-
-using Tab = GMapEditorWidget::Tab;
 
 } // namespace
 

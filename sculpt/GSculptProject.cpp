@@ -1,8 +1,13 @@
 #include "sculpt/GSculptProject.h"
 
+#include "gfx/TriangleAllowance.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileReading.h"
 #include "sculpt/ReliefFile.h"
+#include "sculpt/ReliefPreview.h"
+#include "ui/RenderStateGuard.h"
+
+#include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +35,11 @@ void CellRect::add(const CellRect& other) {
 }
 
 GSculptProject::GSculptProject() : G3DModelProject(ProjectKind::Sculpt) {
+    view.kind = ModelViewKind::relief;
     resetModel();
 }
+
+GSculptProject::~GSculptProject() = default;
 
 void GSculptProject::createNew(const std::string& folderName) {
     G3DModelProject::createNew(folderName, false);
@@ -56,6 +64,7 @@ void GSculptProject::openExisting(const std::string& folderName, bool inProjects
         heightsHeight = grid.height;
         heights = std::move(grid.heights);
         reliefLost = false;
+        ++reliefVersion;
     }
 }
 
@@ -72,6 +81,7 @@ void GSculptProject::flattenRelief() {
     heightMin = -1.0f;
     heightMax = 1.0f;
     changedCells = {0, 0, heightsWidth - 1, heightsHeight - 1};
+    ++reliefVersion;
 }
 
 bool GSculptProject::saveRelief() {
@@ -139,7 +149,10 @@ void GSculptProject::forBrushCells(float u, float v, float radius, Visit visit) 
             }
         }
     }
-    changedCells.add(cells);
+    if (!cells.empty()) {
+        changedCells.add(cells);
+        ++reliefVersion;
+    }
 }
 
 void GSculptProject::pushHeights(float u, float v, float radius, float step) {
@@ -170,11 +183,33 @@ void GSculptProject::smoothHeights(float u, float v, float radius, float strengt
     });
 }
 
+namespace {
+
+int nearestCell(float position, int side) {
+    const float cell = std::round(position * static_cast<float>(side));
+    if (!(cell > 0.0f)) {
+        return 0;
+    }
+    return cell < static_cast<float>(side - 1) ? static_cast<int>(cell) : side - 1;
+}
+
+} // namespace
+
+int GSculptProject::cellColumnAt(float u) const {
+    return nearestCell(u, heightsWidth);
+}
+
+int GSculptProject::cellRowAt(float v) const {
+    return nearestCell(v, heightsHeight);
+}
+
 PicturePlanePick GSculptProject::pickPicturePlane(Vec3 origin, Vec3 direction) const {
+    // The picture's rows start at the grid's top, as the heights' rows do.
     const float right = static_cast<float>(picture.width) / static_cast<float>(heightsWidth);
-    const float top = static_cast<float>(picture.height) / static_cast<float>(heightsHeight);
-    const Vec3 corners[2][3] = {{{0, 0, 0}, {right, 0, 0}, {0, top, 0}},
-                                {{right, 0, 0}, {right, top, 0}, {0, top, 0}}};
+    const float bottom =
+        1.0f - static_cast<float>(picture.height) / static_cast<float>(heightsHeight);
+    const Vec3 corners[2][3] = {{{0, bottom, 0}, {right, bottom, 0}, {0, 1, 0}},
+                                {{right, bottom, 0}, {right, 1, 0}, {0, 1, 0}}};
     PicturePlanePick pick;
     float nearest = 0.0f;
     for (const auto& triangle : corners) {
@@ -205,4 +240,35 @@ CellRect GSculptProject::takeChangedCells() {
     const CellRect cells = changedCells;
     changedCells = {};
     return cells;
+}
+
+void GSculptProject::drawPreview(float elapsed, const ViewportRect& rect) {
+    // As sharp as the rectangle's window pixels (two per logical unit) need.
+    ensureThumbnailLoaded(2 * std::max(rect.right - rect.left, rect.bottom - rect.top));
+    cameraMode = ModelCameraMode::turntable;
+    turntableCentre = {}; // the relief is drawn with its centre there
+    view.updateOrbit(elapsed, false, false, false, false, false);
+    const RenderStateGuard guard;
+    if (!preview) {
+        preview = std::make_unique<ReliefPreview>();
+    }
+    preview->update(*this);
+    view.setCamera();
+    view.setupFog();
+    view.setProjection(rect.left, rect.top, rect.right, rect.bottom);
+    clearRectangleToWhite(rect.left, rect.top, rect.right, rect.bottom);
+    const std::int64_t triangles = preview->drawnTriangles();
+    if (triangleAllowance(triangles) < triangles) {
+        return;
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(view.projection.data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(reliefModelView().data());
+    preview->draw();
+    spendTriangles(triangles);
+}
+
+Matrix4 GSculptProject::reliefModelView() const {
+    return multiply(view.modelView, translation(kReliefCentre * -1.0f));
 }

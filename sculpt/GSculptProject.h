@@ -4,6 +4,11 @@
 // relief is kept beside them in a file of its own (ReliefFile.h), whose presence makes the folder
 // list as a sculpture.
 //
+// Grid positions (u, v) run from 0 to 1 across the height grid and down it from the top; cell
+// (c, k) sits at (c / heightsWidth, k / heightsHeight), and so does picture texel (c, k). In
+// model space the grid is the square x = u, y = 1 - v at z = 0, and it is drawn with its centre
+// (kReliefCentre) at the model's origin, where the cameras look.
+//
 // Invariants: heights holds heightsWidth x heightsHeight entries, row-major, row 0 at the top of
 // the picture; both sides are powers of two; every height lies within heightMin..heightMax. The
 // grid is sized by resetModel only, so a picture loaded later may be larger or smaller than it.
@@ -13,8 +18,11 @@
 #include "vehicle/G3DModelProject.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class ReliefPreview;
 
 // Cells of the height grid, inclusive; empty when right < left or bottom < top.
 struct CellRect {
@@ -42,8 +50,10 @@ public:
     static constexpr float kGridSpan = 2048.0f;
     static constexpr float kBrushStep = 0.004f;
     static constexpr float kFlattenStrength = 0.1f;
+    static constexpr Vec3 kReliefCentre{0.5f, 0.5f, 0.0f};
 
     GSculptProject();
+    ~GSculptProject() override;
 
     // A new sculpture over the whole "Model_RGBA" atlas picture, flat; nothing is written yet.
     void createNew(const std::string& folderName);
@@ -56,6 +66,11 @@ public:
     // Writes the relief file; false when it could not be written (the old file then stays).
     [[nodiscard]] bool saveRelief();
     [[nodiscard]] bool saveData() override { return saveMetaData() && saveRelief(); }
+    // The home screen's tile: the relief, coarse, turning on its turntable (ReliefPreview.h);
+    // drawn only when the frame's triangle allowance has room for it.
+    void drawPreview(float elapsed, const ViewportRect& rect) override;
+    // The tile's coarse copy of the relief; none before the tile is first drawn.
+    const ReliefPreview* tilePreview() const { return preview.get(); }
     // The one sentence telling the child that the relief could not be read, the first time it is
     // asked after the loss; empty otherwise.
     std::string takeReliefLostNotice();
@@ -66,7 +81,14 @@ public:
     void pushHeights(float u, float v, float radius, float step);
     // Draws the heights under the brush towards their weighted mean.
     void smoothHeights(float u, float v, float radius, float strength);
-    // The ray against the picture's square at z = 0; the nearer of its two triangles wins.
+    // The view's camera matrix with the relief's centre moved to the model's origin.
+    Matrix4 reliefModelView() const;
+    // The cell nearest to grid position u (or v), clamped to the grid: the one rule by which the
+    // brushes and the drawn relief agree on where a height lies.
+    int cellColumnAt(float u) const;
+    int cellRowAt(float v) const;
+    // The ray against the picture's square at z = 0, x from 0 to its width and y down from 1 by
+    // its height in cells of the grid; the nearer of its two triangles wins.
     PicturePlanePick pickPicturePlane(Vec3 origin, Vec3 direction) const;
     // Whether a project folder holds a relief file, which makes it a sculpture's.
     static bool folderHoldsRelief(const std::filesystem::path& folder);
@@ -81,6 +103,7 @@ public:
     float heightMin = -1.0f;
     float heightMax = 1.0f;
     bool reliefLost = false;
+    std::uint32_t reliefVersion = 0; // counts the changes of heights, for their copies
 
 private:
     // A flat grid of one height per texel of the picture as it is now.
@@ -93,4 +116,5 @@ private:
 
     CellRect changedCells;
     bool lossNoticeGiven = false;
+    std::unique_ptr<ReliefPreview> preview; // made when the tile is first drawn
 };

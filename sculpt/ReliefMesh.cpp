@@ -1,6 +1,7 @@
 #include "sculpt/ReliefMesh.h"
 
 #include "sculpt/GSculptProject.h"
+#include "sculpt/MirroredHalves.h"
 
 #include <GL/glew.h>
 
@@ -40,7 +41,46 @@ float screenArea(const Matrix4& mvp, float x0, float y0, float x1, float y1, int
     return std::abs(twice) * 0.5f;
 }
 
+// Where each vertex of a tile is stored, and which vertex each place holds: the lattice of step
+// 16 first, then what each finer step adds.
+struct VertexOrder {
+    std::array<std::uint16_t, ReliefMesh::kTileVertices> slotOf{};
+    std::array<std::uint16_t, ReliefMesh::kTileVertices> vertexIn{};
+};
+
+const VertexOrder& vertexOrder() {
+    static const VertexOrder order = [] {
+        VertexOrder made;
+        std::array<bool, ReliefMesh::kTileVertices> placed{};
+        int next = 0;
+        for (int s = kSteps[std::size(kSteps) - 1]; s >= 1; s /= 2) {
+            for (int k = 0; k < ReliefMesh::kTileSide; k += s) {
+                for (int l = 0; l < ReliefMesh::kTileSide; l += s) {
+                    const auto vertex = static_cast<std::size_t>(l + ReliefMesh::kTileSide * k);
+                    if (!placed[vertex]) {
+                        placed[vertex] = true;
+                        made.slotOf[vertex] = static_cast<std::uint16_t>(next);
+                        made.vertexIn[static_cast<std::size_t>(next)] =
+                            static_cast<std::uint16_t>(vertex);
+                        ++next;
+                    }
+                }
+            }
+        }
+        return made;
+    }();
+    return order;
+}
+
 } // namespace
+
+int ReliefMesh::vertexSlot(int l, int k) {
+    return vertexOrder().slotOf[static_cast<std::size_t>(l + kTileSide * k)];
+}
+
+int ReliefMesh::vertexInSlot(int slot) {
+    return vertexOrder().vertexIn[static_cast<std::size_t>(slot)];
+}
 
 ReliefMesh::ReliefMesh()
     : tilePositions(at(kTileCount, kTileVertices * 3)),
@@ -69,6 +109,7 @@ void ReliefMesh::build(GSculptProject& project) {
         project.heights.size() != static_cast<std::size_t>(project.heightsWidth) *
                                       static_cast<std::size_t>(project.heightsHeight)) {
         std::fill(triangleCounts.begin(), triangleCounts.end(), 0);
+        packed = false;
         allChanged = true;
         return;
     }
@@ -81,13 +122,15 @@ void ReliefMesh::build(GSculptProject& project) {
     const CellRect changed = project.takeChangedCells();
     refilled = 0;
     if (all) {
+        // Vertex column v lies at u = v / kGridCells and row g at 1 - g / kGridCells down the
+        // grid; each shows the cell there and the picture texel of that cell.
         for (int v = 0; v <= kGridCells; ++v) {
-            columnTexel[static_cast<std::size_t>(v)] = std::clamp(v, 0, width - 1);
-            rowTexel[static_cast<std::size_t>(v)] = std::clamp(height - 1 - v, 0, height - 1);
-            columnCell[static_cast<std::size_t>(v)] =
-                std::min(columnTexel[static_cast<std::size_t>(v)], project.heightsWidth - 1);
-            rowCell[static_cast<std::size_t>(v)] =
-                std::min(rowTexel[static_cast<std::size_t>(v)], project.heightsHeight - 1);
+            const auto at = static_cast<std::size_t>(v);
+            const float along = static_cast<float>(v) / static_cast<float>(kGridCells);
+            columnCell[at] = project.cellColumnAt(along);
+            rowCell[at] = project.cellRowAt(1.0f - along);
+            columnTexel[at] = std::max(0, std::min(columnCell[at], width - 1));
+            rowTexel[at] = std::max(0, std::min(rowCell[at], height - 1));
         }
         lastProject = &project;
         lastPictureWidth = width;
@@ -113,11 +156,36 @@ void ReliefMesh::build(GSculptProject& project) {
                  columnCell[static_cast<std::size_t>(j * kTileCells)] > changed.right)) {
                 continue;
             }
-            fillTile(project, j + kTiles * i);
+            if (all) {
+                fillTile(project, j + kTiles * i);
+            } else {
+                fillHeights(project, j + kTiles * i);
+            }
             ++refilled;
         }
     }
-    refreshTriangles();
+    // Only new pictures, thresholds or grids change which quads exist.
+    if (all) {
+        refreshTriangles();
+    }
+}
+
+void ReliefMesh::fillHeights(const GSculptProject& project, int tile) {
+    packed = false;
+    const int i = tile / kTiles;
+    const int j = tile % kTiles;
+    float* positions = tilePositions.data() + at(tile, kTileVertices * 3);
+    for (int k = 0; k < kTileSide; ++k) {
+        const std::size_t rowStart =
+            static_cast<std::size_t>(project.heightsWidth) *
+            static_cast<std::size_t>(rowCell[static_cast<std::size_t>(i * kTileCells + k)]);
+        for (int l = 0; l < kTileSide; ++l) {
+            positions[3 * static_cast<std::size_t>(vertexSlot(l, k)) + 2] =
+                project.heights[rowStart +
+                                static_cast<std::size_t>(
+                                    columnCell[static_cast<std::size_t>(j * kTileCells + l)])];
+        }
+    }
 }
 
 void ReliefMesh::fillTile(const GSculptProject& project, int tile) {
@@ -127,33 +195,38 @@ void ReliefMesh::fillTile(const GSculptProject& project, int tile) {
     const std::size_t pictureWidth = static_cast<std::size_t>(project.picture.width);
     // A picture without its pixel copy shows as blank paper.
     const bool hasPixels =
+        pictureWidth > 0 && project.picture.height > 0 &&
         pixels.size() >= pictureWidth * static_cast<std::size_t>(project.picture.height) * 4;
     const int threshold = static_cast<int>(project.silhouetteThreshold * 255.0f);
-    float* position = tilePositions.data() + at(tile, kTileVertices * 3);
-    std::uint8_t* colour = tileColours.data() + at(tile, kTileVertices * 4);
+    float* positions = tilePositions.data() + at(tile, kTileVertices * 3);
+    std::uint8_t* colours = tileColours.data() + at(tile, kTileVertices * 4);
     std::uint8_t* inside = tileInside.data() + at(tile, kTileCells * kTileCells);
     for (int k = 0; k < kTileSide; ++k) {
         const auto row = static_cast<std::size_t>(i * kTileCells + k);
         for (int l = 0; l < kTileSide; ++l) {
             const auto column = static_cast<std::size_t>(j * kTileCells + l);
-            *position++ = static_cast<float>(column) / static_cast<float>(kGridCells);
-            *position++ = static_cast<float>(row) / static_cast<float>(kGridCells);
-            *position++ = project.heights[static_cast<std::size_t>(columnCell[column]) +
+            const auto slot = static_cast<std::size_t>(vertexSlot(l, k));
+            float* position = positions + 3 * slot;
+            position[0] = static_cast<float>(column) / static_cast<float>(kGridCells);
+            position[1] = static_cast<float>(row) / static_cast<float>(kGridCells);
+            position[2] = project.heights[static_cast<std::size_t>(columnCell[column]) +
                                           static_cast<std::size_t>(project.heightsWidth) *
                                               static_cast<std::size_t>(rowCell[row])];
             const std::size_t texel = (static_cast<std::size_t>(columnTexel[column]) +
                                        pictureWidth * static_cast<std::size_t>(rowTexel[row])) *
                                       4;
+            std::uint8_t* colour = colours + 4 * slot;
             for (int c = 0; c < 3; ++c) {
-                *colour++ = hasPixels ? pixels[texel + static_cast<std::size_t>(c)] : 255;
+                colour[c] = hasPixels ? pixels[texel + static_cast<std::size_t>(c)] : 255;
             }
-            *colour++ = 255;
+            colour[3] = 255;
             if (k < kTileCells && l < kTileCells) {
                 inside[k * kTileCells + l] = hasPixels && pixels[texel] < threshold;
             }
         }
     }
     madeFor[static_cast<std::size_t>(tile)] = 0; // its triangles must be made again
+    packed = false;
 }
 
 int ReliefMesh::edgeStep(int column, int row, int dx, int dy) const {
@@ -186,7 +259,7 @@ void ReliefMesh::makeTriangles(int tile) {
         } else if (l == kTileCells) {
             k -= k % right;
         }
-        return static_cast<std::uint16_t>(l + kTileSide * k);
+        return static_cast<std::uint16_t>(vertexSlot(l, k));
     };
     const std::uint8_t* inside = tileInside.data() + at(tile, kTileCells * kTileCells);
     std::uint16_t* out = tileIndices.data() + at(tile, kTileIndices);
@@ -210,6 +283,7 @@ void ReliefMesh::makeTriangles(int tile) {
         }
     }
     triangleCounts[static_cast<std::size_t>(tile)] = count;
+    packed = false;
     madeFor[static_cast<std::size_t>(tile)] =
         static_cast<std::uint32_t>(s | bottom << 5 | top << 10 | left << 15 | right << 20);
 }
@@ -229,6 +303,16 @@ void ReliefMesh::refreshTriangles() {
 
 void ReliefMesh::chooseDetail(const Matrix4& modelViewProjection, int viewportWidth,
                               int viewportHeight) {
+    // A still camera (as while a stroke runs) keeps every tile's detail.
+    if (detailChosen && viewportWidth == detailWidth && viewportHeight == detailHeight &&
+        std::equal(modelViewProjection.data(), modelViewProjection.data() + 16,
+                   detailMatrix.data())) {
+        return;
+    }
+    detailChosen = true;
+    detailMatrix = modelViewProjection;
+    detailWidth = viewportWidth;
+    detailHeight = viewportHeight;
     constexpr float kTileSize = static_cast<float>(kTileCells) / static_cast<float>(kGridCells);
     for (int i = 0; i < kTiles; ++i) {
         for (int j = 0; j < kTiles; ++j) {
@@ -251,30 +335,41 @@ void ReliefMesh::chooseDetail(const Matrix4& modelViewProjection, int viewportWi
     refreshTriangles();
 }
 
-void ReliefMesh::draw() const {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_MODELVIEW);
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) {
-            glPushMatrix();
-            glScalef(1.0f, 1.0f, -1.0f);
+void ReliefMesh::pack() const {
+    drawPositions.clear();
+    drawColours.clear();
+    drawIndices.clear();
+    for (int tile = 0; tile < kTileCount; ++tile) {
+        const int count = triangleCounts[static_cast<std::size_t>(tile)];
+        if (count == 0) {
+            continue;
         }
-        for (int tile = 0; tile < kTileCount; ++tile) {
-            const int count = triangleCounts[static_cast<std::size_t>(tile)];
-            if (count == 0) {
-                continue;
-            }
-            glVertexPointer(3, GL_FLOAT, 0, positions(tile));
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0,
-                           tileColours.data() + at(tile, kTileVertices * 4));
-            glDrawElements(GL_TRIANGLES, 3 * count, GL_UNSIGNED_SHORT, indices(tile));
-        }
-        if (pass == 1) {
-            glPopMatrix();
+        const int lattice = kTileCells / steps[static_cast<std::size_t>(tile)] + 1;
+        const auto used = static_cast<std::ptrdiff_t>(lattice * lattice);
+        const auto base = static_cast<std::uint32_t>(drawPositions.size() / 3);
+        const float* positions = tilePositions.data() + at(tile, kTileVertices * 3);
+        const std::uint8_t* colours = tileColours.data() + at(tile, kTileVertices * 4);
+        drawPositions.insert(drawPositions.end(), positions, positions + 3 * used);
+        drawColours.insert(drawColours.end(), colours, colours + 4 * used);
+        const std::uint16_t* corners = indices(tile);
+        for (int i = 0; i < 3 * count; ++i) {
+            drawIndices.push_back(base + corners[i]);
         }
     }
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    packed = true;
+}
+
+void ReliefMesh::draw() const {
+    if (!packed) {
+        pack();
+    }
+    if (drawIndices.empty()) {
+        return;
+    }
+    drawMirroredHalves([this] {
+        glVertexPointer(3, GL_FLOAT, 0, drawPositions.data());
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, drawColours.data());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawIndices.size()), GL_UNSIGNED_INT,
+                       drawIndices.data());
+    });
 }

@@ -4,9 +4,10 @@
 // 128 x 128 tiles of 16 x 16 cells. One mesh serves every sculpture; its buffers are allocated
 // once, at full size.
 //
-// Grid vertex (column c, row g) lies at x = c / 2048, y = g / 2048 and shows picture texel
-// (c, H - 1 - g), clamped to the picture, at the height of that texel's cell, clamped to the
-// height grid. A quad exists where the texel at its lower-left corner is in the silhouette.
+// Grid vertex (column c, row g) lies at x = c / 2048, y = g / 2048, at the height of the cell
+// GSculptProject places nearest there (cellColumnAt, cellRowAt), and shows that cell's picture
+// texel, clamped to the picture. A quad exists where the texel at its lower-left corner is in
+// the silhouette.
 //
 // Keeping it cheap: only tiles over cells that changed are refilled, and each tile is drawn at a
 // detail (a step of 1, 2, 4, 8 or 16 cells) chosen from its size on screen. Where a tile meets a
@@ -45,6 +46,12 @@ public:
     // Draws the tiles with the current GL matrices, then again mirrored through z = 0.
     void draw() const;
 
+    // A tile stores its vertices coarsest lattice first, so that a tile drawn at a step of s
+    // cells uses only its first (16 / s + 1)^2 vertices and the driver reads no others.
+    // vertexSlot gives where vertex (l across, k up) is stored, vertexInSlot which vertex
+    // (l + kTileSide x k) a place holds.
+    static int vertexSlot(int l, int k);
+    static int vertexInSlot(int slot);
     // Tile (column j, row i from the bottom) is number j + kTiles * i.
     int step(int tile) const { return steps[static_cast<std::size_t>(tile)]; }
     int triangles(int tile) const { return triangleCounts[static_cast<std::size_t>(tile)]; }
@@ -56,10 +63,15 @@ public:
 
 private:
     void fillTile(const GSculptProject& project, int tile);
+    // The heights alone, where a brush changed them: the colours and the quads stay.
+    void fillHeights(const GSculptProject& project, int tile);
     void makeTriangles(int tile);
     // The step the edge of a tile shares with its neighbour `dx`, `dy` away.
     int edgeStep(int column, int row, int dx, int dy) const;
     void refreshTriangles();
+    // Gathers the vertices the tiles' triangles use into one array, so that each half is one
+    // draw call that reads no vertex twice.
+    void pack() const;
 
     std::vector<float> tilePositions;       // kTileCount x kTileVertices x (x, y, z)
     std::vector<std::uint8_t> tileColours;  // kTileCount x kTileVertices x RGBA
@@ -83,4 +95,14 @@ private:
     float lastThreshold = -1.0f;
     bool allChanged = true;
     int refilled = 0;
+    // What draw() sends, gathered again after any tile changed; the vectors keep their room.
+    mutable std::vector<float> drawPositions;
+    mutable std::vector<std::uint8_t> drawColours;
+    mutable std::vector<std::uint32_t> drawIndices;
+    mutable bool packed = false;
+    // The view the tiles' detail was last chosen for.
+    bool detailChosen = false;
+    Matrix4 detailMatrix = identityMatrix();
+    int detailWidth = 0;
+    int detailHeight = 0;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -179,6 +180,88 @@ TEST_F(HeightGridTest, PickFindsTheNearestHitAndTheNeighbouringCopies) {
     const GridPick hill = grid.pick({0.0f, 0.2f, 0.5f}, {1.0f, 0.0f, 0.0f});
     ASSERT_TRUE(hill.hit);
     EXPECT_LT(hill.rawPoint.x, 0.5f);
+}
+
+namespace {
+
+// The nearest hit over every triangle of every copy, tried one by one, split as pick splits them.
+GridPick pickEveryTriangle(const GHeightGrid& g, Vec3 origin, Vec3 direction) {
+    GridPick result;
+    float nearest = 0.0f;
+    const int reach = g.wrap ? 1 : 0;
+    const auto corner = [&](int j, int i, int ox, int oz) {
+        const float* p = &g.positions[static_cast<std::size_t>(j + i * g.vertsX) * 3];
+        return Vec3{p[0] + static_cast<float>(ox), p[1], p[2] + static_cast<float>(oz)};
+    };
+    for (int oz = -reach; oz <= reach; ++oz) {
+        for (int ox = -reach; ox <= reach; ++ox) {
+            for (int i = 0; i < g.cellsY; ++i) {
+                for (int j = 0; j < g.cellsX; ++j) {
+                    const Vec3 p00 = corner(j, i, ox, oz);
+                    const Vec3 p11 = corner(j + 1, i + 1, ox, oz);
+                    for (const Vec3& first : {corner(j + 1, i, ox, oz), corner(j, i + 1, ox, oz)}) {
+                        float t = 0.0f;
+                        float u = 0.0f;
+                        float v = 0.0f;
+                        if (rayTriangle(origin, direction, first, p00, p11, t, u, v) && t > 0.0f &&
+                            (!result.hit || t < nearest)) {
+                            result.hit = true;
+                            nearest = t;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    if (result.hit) {
+        result.rawPoint = origin + direction * nearest;
+    }
+    return result;
+}
+
+} // namespace
+
+TEST_F(HeightGridTest, PickOnRoughGroundFindsWhatTryingEveryTriangleFinds) {
+    // Rough ground: a height for every vertex from a fixed pseudo-random sequence, so that rays
+    // graze peaks and pass through valleys between blocks of cells.
+    std::uint32_t state = 12345u;
+    const auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i <= GHeightGrid::kCells; ++i) {
+        for (int j = 0; j <= GHeightGrid::kCells; ++j) {
+            grid.setVertexHeight(j, i, -0.25f + 0.55f * next());
+        }
+    }
+    for (const bool wraps : {false, true}) {
+        grid.wrap = wraps;
+        int hits = 0;
+        for (int ray = 0; ray < 300; ++ray) {
+            const Vec3 origin{-0.5f + 2.0f * next(), -0.3f + 1.2f * next(), -0.5f + 2.0f * next()};
+            // Steep, grazing, level and upward rays, and some along an axis.
+            Vec3 direction{next() - 0.5f, -next() + 0.2f, next() - 0.5f};
+            if (ray % 10 == 0) {
+                direction = {0.0f, -1.0f, 0.0f};
+            } else if (ray % 10 == 1) {
+                direction = {1.0f, 0.0f, 0.0f};
+            } else if (ray % 10 == 2) {
+                direction = {0.0f, 0.0f, -1.0f};
+            }
+            const GridPick expected = pickEveryTriangle(grid, origin, direction);
+            const GridPick found = grid.pick(origin, direction);
+            ASSERT_EQ(found.hit, expected.hit) << "wrap " << wraps << ", ray " << ray;
+            if (expected.hit) {
+                ++hits;
+                EXPECT_EQ(found.rawPoint.x, expected.rawPoint.x) << ray;
+                EXPECT_EQ(found.rawPoint.y, expected.rawPoint.y) << ray;
+                EXPECT_EQ(found.rawPoint.z, expected.rawPoint.z) << ray;
+            }
+        }
+        // Both outcomes are tried many times.
+        EXPECT_GT(hits, 50) << wraps;
+        EXPECT_LT(hits, 280) << wraps;
+    }
 }
 
 TEST_F(HeightGridTest, ReadGivesBackWhatWriteStored) {

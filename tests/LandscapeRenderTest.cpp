@@ -17,9 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -205,6 +208,87 @@ TEST_F(LandscapeRenderTest, RouteRingsAndLabelsShowOnTheLandscape) {
     flags.nextCheckpointOnly = true;
     draw(flags);
     EXPECT_FALSE(isDark(readLogicalPixel(x - track->landscape.startLabelHalfWidth + 3, y)));
+}
+
+TEST_F(LandscapeRenderTest, RouteRingsShowOnEveryCopyOfARepeatingLandscapeInView) {
+    track = makeTrack({30, 70, 30});
+    useTile(true);
+    // Near a corner, so that copies on several sides come into the view.
+    RoutePoint& point = track->route[3];
+    point.active = true;
+    point.hovered = true;
+    point.x = 0.08f;
+    point.z = 0.1f;
+    useMode(TrackViewMode::fly);
+    LandscapeFlags flags;
+    flags.showRoute = true;
+
+    // Points around each copy's ring, where they fall inside the view: the brightest blue around
+    // each, without the rings and then with them.
+    constexpr int kAround = 16;
+    struct Sample {
+        int copy = 0; // (oz + 1) * 3 + ox + 1
+        int x = 0;
+        int y = 0;
+        int plain = 0;
+    };
+    std::vector<Sample> samples;
+    const auto brightest = [](int x, int y) {
+        int most = 0;
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                most = std::max(most, readLogicalPixel(x + dx, y + dy).b);
+            }
+        }
+        return most;
+    };
+    draw(flags);
+    TrackCamera& camera = track->camera;
+    camera.setView(0, 0, track->vehicleStates[0]);
+    for (int oz = -1; oz <= 1; ++oz) {
+        for (int ox = -1; ox <= 1; ++ox) {
+            for (int k = 0; k < kAround; ++k) {
+                const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) /
+                                    static_cast<float>(kAround);
+                const Vec3 onRing{
+                    point.x + static_cast<float>(ox) + point.radius * std::sin(angle), 0.0f,
+                    point.z + static_cast<float>(oz) + point.radius * std::cos(angle)};
+                Sample sample;
+                sample.copy = (oz + 1) * 3 + ox + 1;
+                if (projectToScreen(camera.modelView, camera.projection, camera.viewport, onRing,
+                                    sample.x, sample.y) &&
+                    sample.x >= kView.left + 3 && sample.x < kView.right - 3 &&
+                    sample.y >= kView.top + 3 && sample.y < kView.bottom - 3) {
+                    sample.plain = brightest(sample.x, sample.y);
+                    samples.push_back(sample);
+                }
+            }
+        }
+    }
+    flags.showRouteRings = true;
+    draw(flags);
+    ASSERT_TRUE(saveScreenshot("render", "track_route_rings_repeating"));
+
+    // Every sampled point of a ring lies on a line at least as bright as the ground beside it,
+    // and most of them clearly brighter: a copy left without its ring fails.
+    std::array<int, 9> shown{};
+    std::array<int, 9> sampled{};
+    for (const Sample& sample : samples) {
+        const int ringed = brightest(sample.x, sample.y);
+        EXPECT_GE(ringed, sample.plain) << sample.x << ", " << sample.y;
+        ++sampled[static_cast<std::size_t>(sample.copy)];
+        shown[static_cast<std::size_t>(sample.copy)] += ringed > sample.plain + 40 ? 1 : 0;
+    }
+    int copiesSeen = 0;
+    for (int copy = 0; copy < 9; ++copy) {
+        if (sampled[static_cast<std::size_t>(copy)] > 0) {
+            ++copiesSeen;
+            EXPECT_GE(2 * shown[static_cast<std::size_t>(copy)],
+                      sampled[static_cast<std::size_t>(copy)])
+                << "copy " << copy;
+        }
+    }
+    EXPECT_GE(copiesSeen, 2);
 }
 
 TEST_F(LandscapeRenderTest, LabelsFadeWithDistanceAsTheFogDoes) {

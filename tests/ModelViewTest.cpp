@@ -119,24 +119,52 @@ TEST_F(ModelViewTest, TurntableTurnsAtItsSpeedWithinOneTurn) {
                 model->turntableRadius * std::sin(model->turntableElevation), 1e-5f);
 }
 
-TEST_F(ModelViewTest, FogRangeFollowsTheCameraMode) {
+TEST_F(ModelViewTest, FogRangeFollowsTheCameraModeAndTheKindOfModel) {
     auto model = makeVehicle({}, true);
     model->distance = 1.7f;
     model->view.transition.fogStart.current = 0.3f;
     model->view.transition.fogEnd.current = 0.9f;
     using enum ModelCameraMode;
+    using enum ModelViewKind;
     const struct {
+        ModelViewKind kind;
         ModelCameraMode mode;
         float start;
         float end;
-    } cases[] = {{turntable, 5.0f, 5.0f},  {orbit, 1.7f, 2.7f}, {trackOrbit, 1.7f, 2.7f},
-                 {transition, 0.3f, 0.9f}, {fixed, 4.0f, 5.0f}, {centred, 4.0f, 5.0f},
-                 {none, 1.0f, 0.0f}};
+    } cases[] = {{vehicle, turntable, 5.0f, 5.0f},  {vehicle, orbit, 1.7f, 2.7f},
+                 {vehicle, trackOrbit, 1.7f, 2.7f}, {vehicle, transition, 0.3f, 0.9f},
+                 {vehicle, fixed, 4.0f, 5.0f},      {vehicle, centred, 4.0f, 5.0f},
+                 {vehicle, none, 1.0f, 0.0f},       {relief, turntable, 2.5f, 3.5f},
+                 {relief, orbit, 1.7f, 2.7f},       {relief, transition, 0.3f, 0.9f},
+                 {relief, centred, 4.0f, 5.0f},     {relief, none, 0.0f, 0.0f}};
     for (const auto& c : cases) {
+        model->view.kind = c.kind;
         model->cameraMode = c.mode;
         const FogRange range = model->view.fogRange();
         EXPECT_EQ(range.start, c.start) << "mode " << static_cast<int>(c.mode);
         EXPECT_EQ(range.end, c.end) << "mode " << static_cast<int>(c.mode);
+    }
+}
+
+TEST_F(ModelViewTest, TheCentredCameraLooksAtAReliefFromBehindItsCentre) {
+    auto model = makeVehicle({}, true);
+    model->cameraMode = ModelCameraMode::centred;
+    const Vec3 centre = model->computeCentre(false, {});
+    const struct {
+        ModelViewKind kind;
+        float eyeZ; // relative to the centre
+    } cases[] = {{ModelViewKind::vehicle, 3.8f}, {ModelViewKind::relief, -1.8f}};
+    for (const auto& c : cases) {
+        model->view.kind = c.kind;
+        model->view.setCamera();
+        // The eye in model space: the camera's translation turned back by its rotation.
+        const Matrix4& m = model->view.modelView;
+        const Vec3 eye{-(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]),
+                       -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]),
+                       -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14])};
+        EXPECT_NEAR(eye.x, centre.x, 1e-5f);
+        EXPECT_NEAR(eye.y, centre.y, 1e-5f);
+        EXPECT_NEAR(eye.z - centre.z, c.eyeZ, 1e-5f) << static_cast<int>(c.kind);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <set>
@@ -42,7 +43,7 @@ protected:
     }
 
     float z(int tile, int l, int k) const {
-        return mesh->positions(tile)[3 * (l + ReliefMesh::kTileSide * k) + 2];
+        return mesh->positions(tile)[3 * ReliefMesh::vertexSlot(l, k) + 2];
     }
 
     // The edges of the tile's triangles that lie on its side where the vertex column (or row)
@@ -51,7 +52,8 @@ protected:
         std::set<Segment> segments;
         const float* positions = mesh->positions(tile);
         const std::uint16_t* indices = mesh->indices(tile);
-        const auto onLine = [&](int v) {
+        const auto onLine = [&](int slot) {
+            const int v = ReliefMesh::vertexInSlot(slot);
             return (columns ? v % ReliefMesh::kTileSide : v / ReliefMesh::kTileSide) == line;
         };
         for (int t = 0; t < mesh->triangles(tile); ++t) {
@@ -83,43 +85,68 @@ constexpr int kFull = 2 * 16 * 16;
 
 TEST_F(ReliefMeshTest, TheThresholdCutsOutTheColouredPartByItsRedOnly) {
     colourIn();
+    // The 64 x 32 grid spreads over the whole relief: a cell column covers 32 vertex columns and
+    // a cell row 64 vertex rows. Tile (5, 127) lies wholly over the pure red cell (3, 0) of the
+    // top row; tile (4, 127) beside it over dark cells; tile (100, 0) over the white half.
+    const int dark = 0;
+    const int paper = 100;
+    const int red = 5 + ReliefMesh::kTiles * 127;
+    const int besideRed = 4 + ReliefMesh::kTiles * 127;
     struct Case {
         float threshold;
-        int firstTile, secondTile, thirdTile; // tiles 0, 1 and 2 of the bottom row
+        int darkTriangles;
     };
-    // Column 3 of the top texel row is pure red, paper at any threshold. Tile rows count up from
-    // the picture's bottom; from grid row 31 on every row repeats the top texel row, so each
-    // quad row of the tiles above loses the quad at column 3.
-    const Case cases[] = {{0.0f, 0, 0, 0}, {0.05f, kFull, kFull, 0}, {1.0f, kFull, kFull, 0}};
-    for (const Case& c : cases) {
+    for (const Case& c : {Case{0.0f, 0}, Case{0.05f, kFull}, Case{1.0f, kFull}}) {
         sculpture.silhouetteThreshold = c.threshold;
         mesh->build(sculpture);
-        EXPECT_EQ(mesh->triangles(0), c.firstTile) << c.threshold;
-        EXPECT_EQ(mesh->triangles(1), c.secondTile) << c.threshold;
-        EXPECT_EQ(mesh->triangles(2), c.thirdTile) << c.threshold;
-        const int aboveThePicture = 5 * ReliefMesh::kTiles;
-        EXPECT_EQ(mesh->triangles(aboveThePicture), c.firstTile == 0 ? 0 : kFull - 32)
-            << c.threshold;
+        EXPECT_EQ(mesh->triangles(dark), c.darkTriangles) << c.threshold;
+        EXPECT_EQ(mesh->triangles(besideRed), c.darkTriangles) << c.threshold;
+        EXPECT_EQ(mesh->triangles(paper), 0) << c.threshold;
+        EXPECT_EQ(mesh->triangles(red), 0) << c.threshold;
     }
     sculpture.silhouetteThreshold = 0.03f; // 7: red 10 is now paper
     mesh->build(sculpture);
     EXPECT_EQ(mesh->totalTriangles(), 0);
 }
 
-TEST_F(ReliefMeshTest, HeightsAreReadAtTheirTexelAndClampedToTheGrid) {
+TEST_F(ReliefMeshTest, ABrushRaisesTheReliefWhereItActsWhateverTheGridSize) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case& c : {Case{64, 32}, Case{256, 256}, Case{2048, 1024}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        colourIn(c.width, c.height);
+        sculpture.silhouetteThreshold = 1.0f;
+        // At u = 0.3 across and v = 0.7 down the grid: model point (0.3, 0.3).
+        sculpture.applyTool(SculptTool::down, 0.3f * 2048.0f, 0.7f * 2048.0f, 0.08f);
+        mesh->build(sculpture);
+        float highest = 0.0f;
+        float atX = -1.0f;
+        float atY = -1.0f;
+        for (int tile = 0; tile < ReliefMesh::kTileCount; ++tile) {
+            const float* p = mesh->positions(tile);
+            for (int v = 0; v < ReliefMesh::kTileVertices; ++v) {
+                if (p[3 * v + 2] > highest) {
+                    highest = p[3 * v + 2];
+                    atX = p[3 * v];
+                    atY = p[3 * v + 1];
+                }
+            }
+        }
+        EXPECT_GT(highest, 0.0f);
+        EXPECT_NEAR(atX, 0.3f, 1.0f / static_cast<float>(c.width));
+        EXPECT_NEAR(atY, 0.3f, 1.0f / static_cast<float>(c.height));
+    }
+}
+
+TEST_F(ReliefMeshTest, APictureLargerThanTheGridShowsOnlyTheGridsCells) {
     colourIn();
-    sculpture.heights[5 + 64 * (31 - 3)] = 0.5f; // texel (5, 28) is grid vertex (5, 3)
-    sculpture.heights[63 + 64 * 0] = -0.25f;     // the top-right cell repeats outwards
-    // A picture larger than the grid reads the grid's last cells beyond it.
+    sculpture.heights[63 + 64 * 0] = -0.25f; // the top-right cell
+    sculpture.heights[0 + 64 * 31] = 0.5f;   // the bottom-left cell
     sculpture.picture.upload(256, 256, 4, nullptr, false, true, false, false);
     mesh->build(sculpture);
-    EXPECT_EQ(z(0, 0, 0), sculpture.heights[0 + 64 * 31]);
-    EXPECT_EQ(z(ReliefMesh::kTiles * 15 + 15, 16, 16), -0.25f); // vertex (256, 256) and beyond
+    EXPECT_EQ(z(0, 0, 0), 0.5f);
     EXPECT_EQ(z(ReliefMesh::kTileCount - 1, 16, 16), -0.25f);
-    colourIn();
-    sculpture.heights[5 + 64 * (31 - 3)] = 0.5f;
-    mesh->build(sculpture);
-    EXPECT_EQ(z(0, 5, 3), 0.5f);
 }
 
 TEST_F(ReliefMeshTest, ABrushRefillsOnlyTheTilesOverTheCellsItChanged) {
@@ -136,10 +163,10 @@ TEST_F(ReliefMeshTest, ABrushRefillsOnlyTheTilesOverTheCellsItChanged) {
     mesh->build(sculpture);
     EXPECT_GE(mesh->tilesRefilled(), 9);
     EXPECT_LE(mesh->tilesRefilled(), 25);
-    // The brush's centre, cell (1024, 1024), is grid vertex (1024, 2047 - 1024).
-    const int middle = 64 + ReliefMesh::kTiles * 63;
-    EXPECT_GT(z(middle, 0, 15), 0.0f);
-    EXPECT_EQ(z(middle, 0, 15), sculpture.heights[1024 + 2048 * 1024]);
+    // The brush's centre, cell (1024, 1024), is grid vertex (1024, 2048 - 1024).
+    const int middle = 64 + ReliefMesh::kTiles * 64;
+    EXPECT_GT(z(middle, 0, 0), 0.0f);
+    EXPECT_EQ(z(middle, 0, 0), sculpture.heights[1024 + 2048 * 1024]);
 }
 
 TEST_F(ReliefMeshTest, TilesOfDifferentDetailShareTheirEdgesExactly) {
@@ -163,6 +190,13 @@ TEST_F(ReliefMeshTest, TilesOfDifferentDetailShareTheirEdgesExactly) {
         for (int j = 0; j < ReliefMesh::kTiles; ++j) {
             const int tile = j + ReliefMesh::kTiles * i;
             stepsSeen.insert(mesh->step(tile));
+            // A tile uses only the first vertices, those of its own lattice.
+            const int lattice = ReliefMesh::kTileCells / mesh->step(tile) + 1;
+            const std::uint16_t* used = mesh->indices(tile);
+            const std::uint16_t* end = used + 3 * mesh->triangles(tile);
+            if (used != end) {
+                ASSERT_LT(*std::max_element(used, end), lattice * lattice) << "tile " << tile;
+            }
             const int right = tile + 1;
             const int above = tile + ReliefMesh::kTiles;
             if (j + 1 < ReliefMesh::kTiles && mesh->step(tile) != mesh->step(right)) {

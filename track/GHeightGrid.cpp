@@ -5,7 +5,9 @@
 #include "track/LandscapeBrush.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -278,33 +280,120 @@ void GHeightGrid::smooth(float x, float z, float radius, float strength) {
     });
 }
 
+namespace {
+
+// Cells are picked in square blocks: only the cells of a block whose bounds the ray meets are
+// tried triangle by triangle.
+constexpr int kPickBlockCells = 8;
+constexpr int kMaxPickBlocks = (kHeightGridCells + kPickBlockCells - 1) / kPickBlockCells;
+// Room around a block's bounds, landscape units: far above the rounding of a hit point, far
+// below a cell's width.
+constexpr double kPickBoundsMargin = 1.0e-3;
+
+struct PickBounds {
+    Vec3 low;
+    Vec3 high;
+};
+
+// Whether the ray meets the box grown by the margin at or ahead of its origin (slab test).
+bool rayMeetsBox(Vec3 origin, Vec3 direction, const PickBounds& box, float ox, float oz) {
+    const double from[3] = {origin.x, origin.y, origin.z};
+    const double along[3] = {direction.x, direction.y, direction.z};
+    const double low[3] = {static_cast<double>(box.low.x) + ox, box.low.y,
+                           static_cast<double>(box.low.z) + oz};
+    const double high[3] = {static_cast<double>(box.high.x) + ox, box.high.y,
+                            static_cast<double>(box.high.z) + oz};
+    double enter = 0.0;
+    double leave = std::numeric_limits<double>::infinity();
+    for (int axis = 0; axis < 3; ++axis) {
+        const double a = low[axis] - kPickBoundsMargin;
+        const double b = high[axis] + kPickBoundsMargin;
+        if (along[axis] == 0.0) {
+            if (from[axis] < a || from[axis] > b) {
+                return false;
+            }
+            continue;
+        }
+        const double ta = (a - from[axis]) / along[axis];
+        const double tb = (b - from[axis]) / along[axis];
+        enter = std::max(enter, std::min(ta, tb));
+        leave = std::min(leave, std::max(ta, tb));
+    }
+    return enter <= leave;
+}
+
+} // namespace
+
 GridPick GHeightGrid::pick(Vec3 origin, Vec3 direction) const {
     GridPick result;
+    if (cellsX < 1 || cellsY < 1 || cellsX > kHeightGridCells || cellsY > kHeightGridCells ||
+        vertsX < cellsX + 1 || vertsY < cellsY + 1 ||
+        positions.size() <
+            static_cast<std::size_t>(vertsX) * static_cast<std::size_t>(vertsY) * 3) {
+        return result;
+    }
+    // The bounds of each block's vertices, its edges shared with the next blocks included.
+    const int blocksX = (cellsX + kPickBlockCells - 1) / kPickBlockCells;
+    const int blocksY = (cellsY + kPickBlockCells - 1) / kPickBlockCells;
+    std::array<PickBounds, static_cast<std::size_t>(kMaxPickBlocks * kMaxPickBlocks)> bounds;
+    for (int bi = 0; bi < blocksY; ++bi) {
+        for (int bj = 0; bj < blocksX; ++bj) {
+            PickBounds& box = bounds[static_cast<std::size_t>(bi * kMaxPickBlocks + bj)];
+            const float* first = &positions[static_cast<std::size_t>(vertexIndex(
+                                                bj * kPickBlockCells, bi * kPickBlockCells)) *
+                                            3];
+            box.low = box.high = {first[0], first[1], first[2]};
+            const int lastI = std::min((bi + 1) * kPickBlockCells, cellsY);
+            const int lastJ = std::min((bj + 1) * kPickBlockCells, cellsX);
+            for (int i = bi * kPickBlockCells; i <= lastI; ++i) {
+                for (int j = bj * kPickBlockCells; j <= lastJ; ++j) {
+                    const float* p = &positions[static_cast<std::size_t>(vertexIndex(j, i)) * 3];
+                    box.low = {std::min(box.low.x, p[0]), std::min(box.low.y, p[1]),
+                               std::min(box.low.z, p[2])};
+                    box.high = {std::max(box.high.x, p[0]), std::max(box.high.y, p[1]),
+                                std::max(box.high.z, p[2])};
+                }
+            }
+        }
+    }
     float nearest = 0.0f;
     const int reach = wrap ? 1 : 0;
     for (int oz = -reach; oz <= reach; ++oz) {
         for (int ox = -reach; ox <= reach; ++ox) {
-            for (int i = 0; i < cellsY; ++i) {
-                for (int j = 0; j < cellsX; ++j) {
-                    const auto corner = [&](int a, int b) {
-                        const float* p =
-                            &positions[static_cast<std::size_t>(vertexIndex(j + a, i + b)) * 3];
-                        return Vec3{p[0] + static_cast<float>(ox), p[1],
-                                    p[2] + static_cast<float>(oz)};
-                    };
-                    const Vec3 p00 = corner(0, 0);
-                    const Vec3 p10 = corner(1, 0);
-                    const Vec3 p01 = corner(0, 1);
-                    const Vec3 p11 = corner(1, 1);
-                    // Picking splits each cell along the other diagonal from the drawn one.
-                    for (const Vec3& first : {p10, p01}) {
-                        float t = 0.0f;
-                        float u = 0.0f;
-                        float v = 0.0f;
-                        if (rayTriangle(origin, direction, first, p00, p11, t, u, v) && t > 0.0f &&
-                            (!result.hit || t < nearest)) {
-                            result.hit = true;
-                            nearest = t;
+            for (int bi = 0; bi < blocksY; ++bi) {
+                for (int bj = 0; bj < blocksX; ++bj) {
+                    if (!rayMeetsBox(origin, direction,
+                                     bounds[static_cast<std::size_t>(bi * kMaxPickBlocks + bj)],
+                                     static_cast<float>(ox), static_cast<float>(oz))) {
+                        continue;
+                    }
+                    const int lastI = std::min((bi + 1) * kPickBlockCells, cellsY);
+                    const int lastJ = std::min((bj + 1) * kPickBlockCells, cellsX);
+                    for (int i = bi * kPickBlockCells; i < lastI; ++i) {
+                        for (int j = bj * kPickBlockCells; j < lastJ; ++j) {
+                            const auto corner = [&](int a, int b) {
+                                const float* p =
+                                    &positions[static_cast<std::size_t>(vertexIndex(j + a, i + b)) *
+                                               3];
+                                return Vec3{p[0] + static_cast<float>(ox), p[1],
+                                            p[2] + static_cast<float>(oz)};
+                            };
+                            const Vec3 p00 = corner(0, 0);
+                            const Vec3 p10 = corner(1, 0);
+                            const Vec3 p01 = corner(0, 1);
+                            const Vec3 p11 = corner(1, 1);
+                            // Picking splits each cell along the other diagonal from the drawn
+                            // one.
+                            for (const Vec3& first : {p10, p01}) {
+                                float t = 0.0f;
+                                float u = 0.0f;
+                                float v = 0.0f;
+                                if (rayTriangle(origin, direction, first, p00, p11, t, u, v) &&
+                                    t > 0.0f && (!result.hit || t < nearest)) {
+                                    result.hit = true;
+                                    nearest = t;
+                                }
+                            }
                         }
                     }
                 }

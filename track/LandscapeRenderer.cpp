@@ -38,8 +38,6 @@ constexpr int kSoftRings = 5;
 constexpr const char* kOverBudgetSentence =
     "A track has more buildings than Quillory can draw at once, so only the buildings nearest "
     "to the camera are shown on it.";
-// How far a route ring can reach past the edge of its tile copy: the largest radius and the line.
-constexpr float kRouteRingReach = 0.5f;
 
 struct Tint {
     float red = 1.0f;
@@ -131,8 +129,7 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
     if (flags.showRoute && flags.showRouteRings) {
         setBatchMode(BatchMode::Coloured3D);
         glDisable(GL_DEPTH_TEST);
-        addRouteRings();
-        flushOnTiles(viewer, visible, kRouteRingReach);
+        drawRouteRings(viewer, visible);
     }
 
     glDisable(GL_DEPTH_TEST);
@@ -203,27 +200,25 @@ void LandscapeRenderer::drawGridTiles(const float* texCoords, const VehicleState
     }
 }
 
-void LandscapeRenderer::flushOnTiles(const VehicleState& viewer, const VisibleCopies& visible,
-                                     float margin) {
+void LandscapeRenderer::drawRouteRings(const VehicleState& viewer, const VisibleCopies& visible) {
+    const GHeightGrid& heights = track->activeHeights();
     const int range = tileRange();
     for (int oz = -range; oz <= range; ++oz) {
         for (int ox = -range; ox <= range; ++ox) {
-            if (!visible.tile(ox, oz, margin)) {
-                continue;
+            // Each copy gets only the rings it shows: a ring's hundreds of vertices cost the
+            // software renderer more to transform than to build again.
+            for (const RoutePoint& point : track->route) {
+                if (point.active &&
+                    visible.ground(point.x + static_cast<float>(ox),
+                                   point.z + static_cast<float>(oz), point.radius + kRingWidth)) {
+                    drawGroundCircle({255, 255, 255, point.hovered ? 0 : kRouteRingTransparency},
+                                     point.x, point.z, point.radius, kRingWidth, heights);
+                }
             }
-            track->camera.setView(ox, oz, viewer);
-            flushBatch(false, true);
-        }
-    }
-    quadBatch().empty();
-}
-
-void LandscapeRenderer::addRouteRings() {
-    const GHeightGrid& heights = track->activeHeights();
-    for (const RoutePoint& point : track->route) {
-        if (point.active) {
-            drawGroundCircle({255, 255, 255, point.hovered ? 0 : kRouteRingTransparency}, point.x,
-                             point.z, point.radius, kRingWidth, heights);
+            if (quadBatch().triangleCount > 0) {
+                track->camera.setView(ox, oz, viewer);
+                flushBatch(true, true);
+            }
         }
     }
 }

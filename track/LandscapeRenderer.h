@@ -10,8 +10,8 @@
 //   - drawLandscape is a whole view: it clears its rectangle and leaves GL as it found it
 //     (RenderStateGuard). It uses the track's camera (TrackCamera) for the current view mode.
 //   - The road mask's wash and hatching are drawn by the ground's own pass (RoadMaskOverlay).
-//     Other overlays are added to the batch once and drawn once per tile copy; models that fit
-//     the batch are filled once and drawn at every copy.
+//     Route rings are added for each tile copy the view shows them on; models that fit the
+//     batch are filled once and drawn at every copy.
 //   - Blocks whose cells are only a few pixels wide, or whose coarser surface strays from the
 //     grid's by under half a pixel, are drawn with coarser cells (VisibleCopies); outside the
 //     home-screen previews the copy the camera stands on keeps every cell.
@@ -79,12 +79,10 @@ private:
     // these texture coordinates (one per grid vertex).
     void drawGridTiles(const float* texCoords, const VehicleState& viewer,
                        const VisibleCopies& visible);
-    // Adds ground rings: the route rings or the cursor.
-    void addRouteRings();
+    // Draws a ring around each active route entry on every tile copy where the view shows it.
+    void drawRouteRings(const VehicleState& viewer, const VisibleCopies& visible);
+    // Adds the cursor's ground rings to the batch.
     void addCursorRings(bool rings);
-    // Draws the batch once on every tile copy the view can show and empties it; what the batch
-    // holds lies within `margin` of its copy.
-    void flushOnTiles(const VehicleState& viewer, const VisibleCopies& visible, float margin);
     void drawVehicles(const VehicleState& viewer, int player, const VisibleCopies& visible);
     // Draws the buildings' copies the view shows; a track whose buildings cost more than the
     // drawing budget (BuildingBudget) gets only its nearest copies that fit, and true is

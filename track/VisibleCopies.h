@@ -56,6 +56,11 @@ public:
     bool tile(int ox, int oz, float margin = 0.0f) const;
     // Block (bj, bi) of the copy at (ox, oz).
     bool block(int ox, int oz, int bj, int bi) const;
+    // Anything lying on the ground within `radius` of the landscape point (x, z), with x and z
+    // counted from the base copy (rings drawn on the ground).
+    bool ground(float x, float z, float radius) const {
+        return frustum.mayShowBox({x - radius, low, z - radius}, {x + radius, high, z + radius});
+    }
     // A model within `radius` of `centre`.
     bool model(Vec3 centre, float radius) const { return frustum.mayShowSphere(centre, radius); }
     // The cell step of block (bj, bi) of the copy at (ox, oz), and the steps along its sides.

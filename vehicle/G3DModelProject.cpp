@@ -120,6 +120,7 @@ void G3DModelProject::ensureThumbnailLoaded(int side) {
         // Given back, not only emptied: `= {}` would keep the copy's room.
         thumbnail.pixels = std::vector<std::uint8_t>();
         thumbnailOnDisk = true;
+        ++thumbnailVersion;
     }
     thumbnailSide = wanted;
 }
@@ -129,6 +130,7 @@ void G3DModelProject::copyPictureToThumbnail() {
         GLTexture::makeThumbnail(picture, thumbnail, picture.width, picture.height);
         thumbnailSide = GLTexture::kThumbnailSide;
         thumbnailOnDisk = false;
+        ++thumbnailVersion;
     }
 }
 

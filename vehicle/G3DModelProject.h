@@ -181,8 +181,9 @@ public:
     PaperCaptureResult paperCapture; // what the last drawing loaded needed
     int thumbnailSide = 0;           // side `thumbnail` was loaded for, 0 before
     bool thumbnailOnDisk = false;    // `thumbnail` came from thumbnail.png and keeps no pixel copy
-    VertexArray vertices;            // vertexCapacity positions
-    FlagArray vertexFlags;           // vertexCapacity sets of the bits above
+    std::uint32_t thumbnailVersion = 0; // counts the thumbnails made or loaded, for their copies
+    VertexArray vertices;               // vertexCapacity positions
+    FlagArray vertexFlags;              // vertexCapacity sets of the bits above
     std::vector<std::unique_ptr<TriangleGroup>> triangleGroups;
     std::int32_t positionCount = 0;                // vertices with stored positions
     std::int32_t vertexCount = 0;                  // vertices in use

@@ -15,8 +15,10 @@
 namespace {
 
 constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
-constexpr Vec3 kFixedEye{0.0f, 0.0f, 3.5f};      // mode 3
-constexpr float kCentredEyeDistance = 3.8f;      // mode 5, in front of the centre
+constexpr Vec3 kFixedEye{0.0f, 0.0f, 3.5f};       // mode 3
+constexpr float kCentredEyeDistance = 3.8f;       // mode 5, in front of the centre
+constexpr float kReliefCentredEyeDistance = 1.8f; // mode 5 for a relief, behind the centre
+constexpr FogRange kReliefTurntableFog{2.5f, 3.5f};
 constexpr float kFixedTransitionDistance = 2.5f; // mode 3 as an end of a transition
 constexpr float kEmptyOrbitFade = 0.725f;        // an empty model in the editor's orbit
 constexpr float kEmptyOrbitFogEnd = 6.0f;        // ... and how far its card shows
@@ -282,9 +284,10 @@ void ModelView::drawModel(float zScale, int alpha, bool highlightOn, int highlig
 }
 
 FogRange ModelView::fogRange() const {
+    const bool relief = kind == ModelViewKind::relief;
     switch (model->cameraMode) {
     case ModelCameraMode::turntable:
-        return {5.0f, 5.0f};
+        return relief ? kReliefTurntableFog : FogRange{5.0f, 5.0f};
     case ModelCameraMode::orbit:
     case ModelCameraMode::trackOrbit:
         return {model->distance, model->distance + 1.0f};
@@ -294,7 +297,7 @@ FogRange ModelView::fogRange() const {
     case ModelCameraMode::centred:
         return {4.0f, 5.0f};
     default:
-        return {1.0f, 0.0f};
+        return relief ? FogRange{0.0f, 0.0f} : FogRange{1.0f, 0.0f};
     }
 }
 
@@ -314,6 +317,9 @@ void ModelView::setupFog() {
     glFogf(GL_FOG_START, start);
     glFogf(GL_FOG_END, range.end);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (kind == ModelViewKind::relief) {
+        glEnable(GL_FOG);
+    }
 }
 
 void ModelView::setProjection(int left, int top, int right, int bottom) {
@@ -352,7 +358,8 @@ void ModelView::setCamera() {
         break;
     case ModelCameraMode::centred:
         target = model->computeCentre(false, {});
-        eye = target + Vec3{0.0f, 0.0f, kCentredEyeDistance};
+        eye = kind == ModelViewKind::relief ? target - Vec3{0.0f, 0.0f, kReliefCentredEyeDistance}
+                                            : target + Vec3{0.0f, 0.0f, kCentredEyeDistance};
         break;
     default:
         // A mode without a camera leaves the view unturned.

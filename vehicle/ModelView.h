@@ -43,6 +43,11 @@ enum class ModelCameraMode {
     none = 6,       // no camera of its own, for a moment between pages: the view is unturned
 };
 
+// What a view shows: a vehicle's half mesh, or a sculpture's relief. The relief is looked at
+// from its coloured side (-z) when centred, fogs its turntable nearer, and has no fog in the
+// modes without a camera.
+enum class ModelViewKind { vehicle, relief };
+
 // A value that moves from `from` to `to` while a transition runs.
 template <typename T>
 struct TransitionValue {
@@ -110,7 +115,8 @@ public:
     // The radius around the model's origin that holds the mesh (both halves) and the card.
     float boundingRadius() const;
     // Depth test and blending on, white linear fog over the current mode's range (fogRange), the
-    // current colour opaque white. Fog itself is switched on by drawModel.
+    // current colour opaque white. Fog itself is switched on by drawModel, or here for a relief,
+    // which is drawn without drawModel.
     void setupFog();
     FogRange fogRange() const;
     // The viewport of that rectangle and the perspective projection of the current mode.
@@ -145,6 +151,7 @@ public:
     // and top - bottom (negative, so that logical y, which grows downwards, unprojects upwards).
     float viewportRect[4] = {};
     ModelTransition transition;
+    ModelViewKind kind = ModelViewKind::vehicle;
 
 private:
     // Half the picture's height over its width: the picture spans y from -a to a.
