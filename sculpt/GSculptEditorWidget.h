@@ -19,6 +19,7 @@
 // Built once with the application and kept; setProject hands each page the sculpture.
 
 #include "sculpt/GSculptImageWidget.h"
+#include "sculpt/GSculptModelWidget.h"
 #include "sculpt/GSculptSilhouetteWidget.h"
 #include "vehicle/ModelEditorScreen.h"
 
@@ -48,6 +49,7 @@ public:
     ReliefMesh* mesh = nullptr;        // the application's, once a sculpture has been handed over
     GSculptImageWidget picturePage;
     GSculptSilhouetteWidget silhouettePage;
+    GSculptModelWidget modelPage;
 
 protected:
     G3DModelProject* editedModel() const override;
