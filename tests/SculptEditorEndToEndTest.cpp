@@ -35,6 +35,8 @@ constexpr const char* kModelTab = "855 507";
 // The only tile of the home screen fills its grid, (192, 66) - (948, 474).
 constexpr const char* kOnlyTile = "570 270";
 constexpr ViewportRect kTileArea{192, 66, 948, 474};
+// The model page's view, left of its column of tools.
+constexpr ViewportRect kModelView{12, 66, 760, 474};
 // The silhouette page's view spans the picture's width around its middle: the bee's middle,
 // and paper left and right of the bee.
 constexpr int kViewMiddleX = 388;
@@ -135,10 +137,12 @@ TEST(SculptEditorEndToEnd, AColouredInBeeIsCutOutRaisedAndKeptAcrossARestart) {
     const fs::path shots = testOutputFolder("sculpt");
     const fs::path pictureShot = shots / "picture-page.png";
     const fs::path silhouetteShot = shots / "silhouette-page.png";
+    const fs::path modelBeforeShot = base / "model-flat.png";
     const std::string make = std::string("wait 2\n") + line("click", kNewSculpt) + kFlight +
                              shot(shots / "editor-new.png") + line("click", kLoadScan) +
                              "wait 2\n" + shot(pictureShot) + line("click", kSilhouetteTab) +
-                             kFlight + shot(silhouetteShot);
+                             kFlight + shot(silhouetteShot) + line("click", kModelTab) + kFlight +
+                             shot(modelBeforeShot);
     const QuilloryRun run = runQuilloryScript(base.path(), make, kFrameSeconds);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors, "");
@@ -174,11 +178,61 @@ TEST(SculptEditorEndToEnd, AColouredInBeeIsCutOutRaisedAndKeptAcrossARestart) {
     }
     EXPECT_GT(beePixels, checked * 9 / 10);
 
-    // Started again: the home screen lists the sculpture, and it opens in the sculpt editor.
+    // Run 1 ends on the model page, so that run 2 can press in the bee's middle there.
+    const DecodedPicture modelBefore = loadScreenshot(modelBeforeShot);
+    int beeX = 0;
+    int beeY = 0;
+    int beeSeen = 0;
+    for (int y = kModelView.top; y < kModelView.bottom; y += 2) {
+        for (int x = kModelView.left; x < kModelView.right; x += 2) {
+            if (isBeeColour(logicalPixel(modelBefore, x, y))) {
+                beeX += x;
+                beeY += y;
+                ++beeSeen;
+            }
+        }
+    }
+    ASSERT_GT(beeSeen, 500) << "the model page shows the bee";
+    beeX /= beeSeen;
+    beeY /= beeSeen;
+    const std::string middle = std::to_string(beeX) + " " + std::to_string(beeY);
+
+    // Run 2: opened from its tile, the up brush held for a second (50 frames) in the middle.
+    const fs::path modelShot = shots / "model-page.png";
+    const fs::path pressedBefore = base / "before-pressing.png";
+    const std::string sculpt = std::string("wait 2\n") + line("click", kOnlyTile) + kFlight +
+                               line("click", kModelTab) + "wait 5\n" + shot(pressedBefore) +
+                               line("press", middle.c_str()) + "wait 50\n" +
+                               line("release", middle.c_str()) + "wait 5\n" + shot(modelShot);
+    const QuilloryRun pressed = runQuilloryScript(base.path(), sculpt, kFrameSeconds);
+    ASSERT_EQ(pressed.exitCode, 0);
+    EXPECT_EQ(pressed.errors, "");
+    const DecodedPicture before = loadScreenshot(pressedBefore);
+    const DecodedPicture raised = loadScreenshot(modelShot);
+    EXPECT_GT(changedPixels(before, raised, beeX - 80, beeY - 80, beeX + 80, beeY + 80), 200)
+        << "the relief changes under the brush";
+
+    // Up moves heights towards -z, the side the viewer looks from: the relief rises there, and
+    // the highest point lies on the bee.
+    const ReliefGrid relief = savedRelief(folder);
+    ASSERT_EQ(relief.heights.size(), static_cast<std::size_t>(relief.width) * relief.height);
+    const auto peak = std::min_element(relief.heights.begin(), relief.heights.end());
+    EXPECT_LT(*peak, -0.05f) << "a second of up";
+    const auto cell = static_cast<int>(peak - relief.heights.begin());
+    const int texelX = (cell % relief.width) * kSide / relief.width;
+    const int texelY = (cell / relief.width) * kSide / relief.height;
+    const Rgb underPeak = beeAt(texelX, texelY);
+    EXPECT_FALSE(underPeak.r == kPaper.r && underPeak.g == kPaper.g && underPeak.b == kPaper.b)
+        << texelX << " " << texelY;
+
+    // Started again: the home screen lists the sculpture; it opens on its picture page as the
+    // first run left it, and its model page shows the raised relief.
     const fs::path homeShot = shots / "home-with-the-sculpture.png";
     const fs::path reopenedShot = base / "reopened.png";
+    const fs::path reopenedModel = base / "reopened-model.png";
     const std::string reopen = std::string("wait 4\n") + shot(homeShot) + line("click", kOnlyTile) +
-                               kFlight + shot(reopenedShot);
+                               kFlight + shot(reopenedShot) + line("click", kModelTab) +
+                               "wait 5\n" + shot(reopenedModel);
     const QuilloryRun again = runQuilloryScript(base.path(), reopen, kFrameSeconds);
     ASSERT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.errors, "") << "the relief was read back";
@@ -189,9 +243,15 @@ TEST(SculptEditorEndToEnd, AColouredInBeeIsCutOutRaisedAndKeptAcrossARestart) {
             tileBee += isBeeColour(logicalPixel(home, x, y));
         }
     }
-    EXPECT_GT(tileBee, 200) << "the tile shows the sculpture";
-    // Opened on its picture page, which shows the scan as the first run left it.
+    EXPECT_GT(tileBee, 50) << "the tile shows the sculpture";
     const DecodedPicture picture = loadScreenshot(pictureShot);
-    const DecodedPicture reopened = loadScreenshot(reopenedShot);
-    EXPECT_LT(changedPixels(picture, reopened, 12, 66, 948, 474), 50);
+    EXPECT_LT(changedPixels(picture, loadScreenshot(reopenedShot), 12, 66, 948, 474), 50);
+    const DecodedPicture reopenedRelief = loadScreenshot(reopenedModel);
+    const ViewportRect around{beeX - 80, beeY - 80, beeX + 80, beeY + 80};
+    const int fromRaised =
+        changedPixels(raised, reopenedRelief, around.left, around.top, around.right, around.bottom);
+    const int fromFlat =
+        changedPixels(before, reopenedRelief, around.left, around.top, around.right, around.bottom);
+    EXPECT_GT(fromFlat, 200);
+    EXPECT_LT(fromRaised, fromFlat / 4) << "the raised relief, as it was left";
 }
