@@ -1,8 +1,8 @@
-// The sculpt editor in-process: the flight from the picture page to the silhouette page, the
-// print tab still to come, the threshold slider at its two ends as the screen shows them, the
-// zoom slider's lower limit, the silhouette page's column, a new drawing of the same size shown
-// at once, and a lost relief told of once when the sculpture opens (the relief mesh made only
-// then).
+// The sculpt editor in-process: the flights from the picture page to the silhouette page and
+// from the model page to both, the print tab still to come, the threshold slider at its two ends
+// as the screen shows them, the zoom slider's lower limit, the silhouette page's column, a new
+// drawing of the same size shown at once, and a lost relief told of once when the sculpture
+// opens (the relief mesh made only then).
 
 #include "gfx/PictureFiles.h"
 #include "platform/AtomicFile.h"
@@ -121,6 +121,45 @@ TEST_F(SculptEditorTest, ThePictureFliesOntoTheSilhouettePageAndThePrintTabIsSti
     editor().chooseTab(GSculptEditorWidget::pictureTab);
     EXPECT_FALSE(editor().flying());
     EXPECT_EQ(editor().currentPage, &editor().picturePage);
+}
+
+TEST_F(SculptEditorTest, LeavingTheModelPageFliesThePictureToThePageChosen) {
+    openNew();
+    editor().chooseTab(GSculptEditorWidget::modelTab);
+    EXPECT_FALSE(editor().flying()) << "the model page is shown at once";
+    frames(1);
+    struct Case {
+        int tab;
+        GWidget* shownBy;
+        ViewportRect from, to;
+        ModelCameraMode landing;
+    };
+    editor().layoutPage(editor().picturePage);
+    editor().layoutPage(silhouette());
+    editor().layoutPage(editor().modelPage);
+    const GWidget& pictures = editor().picturePage;
+    const ViewportRect wholePicturePage{pictures.left, pictures.top, pictures.right,
+                                        pictures.bottom};
+    const Case cases[] = {
+        {GSculptEditorWidget::pictureTab, &editor().picturePage, wholePicturePage,
+         editor().picturePage.pictureRect, ModelCameraMode::fixed},
+        {GSculptEditorWidget::silhouetteTab, &silhouette(), editor().modelPage.viewRect,
+         silhouette().viewRect, ModelCameraMode::none},
+    };
+    for (const Case& c : cases) {
+        editor().chooseTab(GSculptEditorWidget::modelTab);
+        frames(1);
+        ASSERT_EQ(editor().currentPage, &editor().modelPage);
+        editor().chooseTab(c.tab);
+        ASSERT_TRUE(editor().flying()) << c.tab;
+        EXPECT_EQ(editor().flight.shownBy, c.shownBy);
+        EXPECT_EQ(sculpture().view.transition.fromRect, c.from);
+        EXPECT_EQ(sculpture().view.transition.toRect, c.to);
+        frames(1, kFlightSeconds);
+        EXPECT_EQ(editor().shownTab(), c.tab);
+        EXPECT_FALSE(editor().flying());
+        EXPECT_EQ(sculpture().cameraMode, c.landing);
+    }
 }
 
 TEST_F(SculptEditorTest, TheThresholdSliderCutsOutNothingAtItsLeftEndAndAllButPaperAtItsRight) {
