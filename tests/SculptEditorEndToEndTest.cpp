@@ -230,20 +230,31 @@ TEST(SculptEditorEndToEnd, AColouredInBeeIsCutOutRaisedAndKeptAcrossARestart) {
     const fs::path homeShot = shots / "home-with-the-sculpture.png";
     const fs::path reopenedShot = base / "reopened.png";
     const fs::path reopenedModel = base / "reopened-model.png";
-    const std::string reopen = std::string("wait 4\n") + shot(homeShot) + line("click", kOnlyTile) +
-                               kFlight + shot(reopenedShot) + line("click", kModelTab) +
-                               "wait 5\n" + shot(reopenedModel);
+    // The tile turns: seen at three moments, it shows the bee at least once.
+    const fs::path turned[3] = {homeShot, base / "home-later.png", base / "home-latest.png"};
+    const std::string reopen = std::string("wait 4\n") + shot(turned[0]) + "wait 40\n" +
+                               shot(turned[1]) + "wait 40\n" + shot(turned[2]) +
+                               line("click", kOnlyTile) + kFlight + shot(reopenedShot) +
+                               line("click", kModelTab) + "wait 5\n" + shot(reopenedModel);
     const QuilloryRun again = runQuilloryScript(base.path(), reopen, kFrameSeconds);
     ASSERT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.errors, "") << "the relief was read back";
-    const DecodedPicture home = loadScreenshot(homeShot);
     int tileBee = 0;
-    for (int y = kTileArea.top; y < kTileArea.bottom; y += 2) {
-        for (int x = kTileArea.left; x < kTileArea.right; x += 2) {
-            tileBee += isBeeColour(logicalPixel(home, x, y));
+    for (const fs::path& turn : turned) {
+        const DecodedPicture home = loadScreenshot(turn);
+        int seen = 0;
+        for (int y = kTileArea.top; y < kTileArea.bottom; y += 2) {
+            for (int x = kTileArea.left; x < kTileArea.right; x += 2) {
+                // The tile's fog and small copy soften the colours: anything clearly coloured
+                // or dark counts.
+                const ScreenshotPixel p = logicalPixel(home, x, y);
+                const int spread = std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
+                seen += spread > 60 || p.r + p.g + p.b < 250;
+            }
         }
+        tileBee = std::max(tileBee, seen);
     }
-    EXPECT_GT(tileBee, 50) << "the tile shows the sculpture";
+    EXPECT_GT(tileBee, 200) << "the tile shows the sculpture";
     const DecodedPicture picture = loadScreenshot(pictureShot);
     EXPECT_LT(changedPixels(picture, loadScreenshot(reopenedShot), 12, 66, 948, 474), 50);
     const DecodedPicture reopenedRelief = loadScreenshot(reopenedModel);
