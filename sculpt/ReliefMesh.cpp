@@ -222,9 +222,7 @@ void ReliefMesh::fillTile(const GSculptProject& project, int tile) {
             }
             colour[3] = 255;
             if (k < kTileCells && l < kTileCells) {
-                // The transparent padding that makes a scan's sides powers of two is paper.
-                inside[k * kTileCells + l] =
-                    hasPixels && pixels[texel + 3] != 0 && pixels[texel] < threshold;
+                inside[k * kTileCells + l] = hasPixels && pixels[texel] < threshold;
             }
         }
     }

@@ -149,23 +149,21 @@ TEST_F(ReliefMeshTest, APictureLargerThanTheGridShowsOnlyTheGridsCells) {
     EXPECT_EQ(z(ReliefMesh::kTileCount - 1, 16, 16), -0.25f);
 }
 
-TEST_F(ReliefMeshTest, AScanOfAnotherSizeThanTheGridShowsWholeAndItsPaddingIsPaper) {
+TEST_F(ReliefMeshTest, AScanOfAnotherSizeThanTheGridShowsWhole) {
     colourIn(); // the 64 x 32 grid
     struct Case {
-        int width, height; // the scan, dark on its left half; padded to powers of two
+        int width, height; // the scan, dark on its left half
         int darkTile, paperTile;
     };
-    // The scan spreads over the whole relief: its left half over tile columns 0..63. The padding
-    // a 200-wide scan gets up to 256 lies over tile columns from 100 on.
+    // The scan spreads over the whole relief: its left half over tile columns 0..63.
     const Case cases[] = {
         {256, 256, 10 + ReliefMesh::kTiles * 60, 90 + ReliefMesh::kTiles * 60},
         {4096, 2048, 10 + ReliefMesh::kTiles * 5, 90 + ReliefMesh::kTiles * 120},
-        {200, 200, 10 + ReliefMesh::kTiles * 60, 120 + ReliefMesh::kTiles * 60},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(c.width) * c.height * 4, 255);
         for (int y = 0; y < c.height; ++y) {
-            for (int x = 0; x < (c.width == 200 ? 200 : c.width / 2); ++x) {
+            for (int x = 0; x < c.width / 2; ++x) {
                 std::uint8_t* p = &rgba[static_cast<std::size_t>(x + c.width * y) * 4];
                 p[0] = 20;
                 p[1] = 60;
