@@ -63,9 +63,11 @@ void reportNoProjectFolder(NewFolderProblem problem) {
 } // namespace
 
 GApplication::GApplication()
-    : homeScreen(*this), trackEditor(*this), vehicleEditor(*this), documentOpener(&::openDocument) {
+    : homeScreen(*this), trackEditor(*this), vehicleEditor(*this),
+      sculptEditor(*this, [this]() -> ReliefMesh& { return reliefMesh(); }),
+      documentOpener(&::openDocument) {
     registerProjectKinds();
-    editors = {&trackEditor, &vehicleEditor};
+    editors = {&trackEditor, &vehicleEditor, &sculptEditor};
     scanProjectFolders(projectLists, true);
     currentScreen = &homeScreen;
     homeIcon = findIcon(kMainAtlas, "home");
@@ -99,6 +101,13 @@ void GApplication::layout(int l, int t, int width, int height) {
                       homeBottom);
     const int logoWidth = logoIcon != nullptr ? logoIcon->width() : 0;
     logoButton.layout(kLogoLeft, kLogoTop, kLogoLeft + logoWidth, kLogoBottom);
+}
+
+ReliefMesh& GApplication::reliefMesh() {
+    if (!sharedReliefMesh) {
+        sharedReliefMesh = std::make_unique<ReliefMesh>();
+    }
+    return *sharedReliefMesh;
 }
 
 void GApplication::layoutCurrentScreen() {

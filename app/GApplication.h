@@ -17,6 +17,8 @@
 #include "projects/GHomeScreenWidget.h"
 #include "projects/ProjectLists.h"
 #include "projects/ScreenHost.h"
+#include "sculpt/GSculptEditorWidget.h"
+#include "sculpt/ReliefMesh.h"
 #include "track/GMapEditorWidget.h"
 #include "ui/Colour.h"
 #include "ui/GIconButtonWidget.h"
@@ -26,6 +28,7 @@
 #include "ui/QuadBatch.h"
 #include "vehicle/G3DModelEditorWidget.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,11 +91,18 @@ public:
     GHomeScreenWidget homeScreen;        // project selector, manage page and recycle bin
     GMapEditorWidget trackEditor;        // the race-track editor
     G3DModelEditorWidget vehicleEditor;  // the vehicle editor
+    GSculptEditorWidget sculptEditor;    // the sculpt editor
     std::vector<ProjectEditor*> editors; // one per kind that has an editor
     int currentProjectIndex = 0;         // index in projects of the project last opened or made
     // What openDocument hands targets to; tests replace it to see what would be opened.
     bool (*documentOpener)(const std::string& target);
 
+    // The one relief mesh every sculpture is drawn with; made when a sculpture is first created
+    // or opened, so that a run without sculpting never holds its large buffers.
+    ReliefMesh& reliefMesh();
+
 private:
     void layoutCurrentScreen();
+
+    std::unique_ptr<ReliefMesh> sharedReliefMesh;
 };

@@ -18,8 +18,6 @@
 namespace {
 
 constexpr const char* kButtonAtlas = "Marrowby2_RGBA";
-// A button that does nothing yet shows faded, as the tabs of pages still to come do.
-constexpr Colour kInertButton{255, 255, 255, 192};
 constexpr Colour kGridBackground{247, 247, 247, 0};
 constexpr Colour kColumnBackground{240, 240, 240, 0};
 // Under the grid while it slides, where the manage page's button band will be.
@@ -43,9 +41,7 @@ GHomeScreenProjectSelectorWidget::GHomeScreenProjectSelectorWidget(ScreenHost& h
     newRaceTrackButton.setIcon(findIcon(kButtonAtlas, "newRaceTrack"));
     newModelButton.setIcon(findIcon(kButtonAtlas, "newModel"));
     newTemplateVehicleButton.setIcon(findIcon(kButtonAtlas, "newModelWithTemplate"));
-    const GIcon* sculpt = findIcon(kButtonAtlas, "newSculpt");
-    newSculptButton.setIcons(sculpt, kInertButton, sculpt, kInertButton, sculpt, kInertButton,
-                             sculpt, kInertButton, sculpt, kInertButton);
+    newSculptButton.setIcon(findIcon(kButtonAtlas, "newSculpt"));
     userGuideButton.setIcon(findIcon(kButtonAtlas, "userGuide"));
     websiteButton.setIcon(findIcon(kButtonAtlas, "website"));
     for (GIconButtonWidget* button : columnButtons()) {
@@ -190,6 +186,8 @@ bool GHomeScreenProjectSelectorWidget::pointerDown(int, int x, int y) {
         home->requestNewProject(NewProject::vehicle);
     } else if (newTemplateVehicleButton.containsPoint(x, y)) {
         home->requestNewProject(NewProject::templateVehicle);
+    } else if (newSculptButton.containsPoint(x, y)) {
+        home->requestNewProject(NewProject::sculpt);
     } else if (userGuideButton.containsPoint(x, y)) {
         host->openDocument(host->userGuidePath());
     } else if (websiteButton.containsPoint(x, y)) {

@@ -1,8 +1,8 @@
 #pragma once
 // The project selector, the home screen's first page: a column of six large buttons beside a
 // grid with one tile per race track, vehicle and sculpted model. The buttons, top to bottom: new
-// race track, new vehicle, new bug vehicle from a printed template, new sculpt (faded, and
-// pressing it does nothing until sculpting comes), user guide, website. The column's height is
+// race track, new vehicle, new bug vehicle from a printed template, new sculpt, user guide,
+// website. The column's height is
 // shared evenly between them; an icon taller or wider than its row is drawn smaller. Pressing a
 // tile opens its project. The page also plays the slides to and from the manage and recycle-bin
 // pages, and the transitions in which a project grows out of its tile (or a button) into its editor
@@ -65,7 +65,7 @@ public:
     GIconButtonWidget newRaceTrackButton; // the button column, top to bottom
     GIconButtonWidget newModelButton;
     GIconButtonWidget newTemplateVehicleButton; // a vehicle from a printed bug template
-    GIconButtonWidget newSculptButton;          // faded and inert until sculpting comes
+    GIconButtonWidget newSculptButton;
     GIconButtonWidget userGuideButton;
     GIconButtonWidget websiteButton;
     ViewportRect innerRect;         // the page inset by 6, 6, 6 and 4

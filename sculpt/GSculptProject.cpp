@@ -183,9 +183,7 @@ void GSculptProject::smoothHeights(float u, float v, float radius, float strengt
     });
 }
 
-namespace {
-
-int nearestCell(float position, int side) {
+int GSculptProject::nearestIndex(float position, int side) {
     const float cell = std::round(position * static_cast<float>(side));
     if (!(cell > 0.0f)) {
         return 0;
@@ -193,23 +191,18 @@ int nearestCell(float position, int side) {
     return cell < static_cast<float>(side - 1) ? static_cast<int>(cell) : side - 1;
 }
 
-} // namespace
-
 int GSculptProject::cellColumnAt(float u) const {
-    return nearestCell(u, heightsWidth);
+    return nearestIndex(u, heightsWidth);
 }
 
 int GSculptProject::cellRowAt(float v) const {
-    return nearestCell(v, heightsHeight);
+    return nearestIndex(v, heightsHeight);
 }
 
 PicturePlanePick GSculptProject::pickPicturePlane(Vec3 origin, Vec3 direction) const {
-    // The picture's rows start at the grid's top, as the heights' rows do.
-    const float right = static_cast<float>(picture.width) / static_cast<float>(heightsWidth);
-    const float bottom =
-        1.0f - static_cast<float>(picture.height) / static_cast<float>(heightsHeight);
-    const Vec3 corners[2][3] = {{{0, bottom, 0}, {right, bottom, 0}, {0, 1, 0}},
-                                {{right, bottom, 0}, {right, 1, 0}, {0, 1, 0}}};
+    // The picture and the grid both span the relief's square, whatever their sizes.
+    const Vec3 corners[2][3] = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+                                {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}};
     PicturePlanePick pick;
     float nearest = 0.0f;
     for (const auto& triangle : corners) {

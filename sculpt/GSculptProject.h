@@ -5,8 +5,9 @@
 // list as a sculpture.
 //
 // Grid positions (u, v) run from 0 to 1 across the height grid and down it from the top; cell
-// (c, k) sits at (c / heightsWidth, k / heightsHeight), and so does picture texel (c, k). In
-// model space the grid is the square x = u, y = 1 - v at z = 0, and it is drawn with its centre
+// (c, k) sits at (c / heightsWidth, k / heightsHeight), and picture texel (x, y) at
+// (x / picture width, y / picture height): a scan larger or smaller than the grid covers it whole.
+// In model space the grid is the square x = u, y = 1 - v at z = 0, and it is drawn with its centre
 // (kReliefCentre) at the model's origin, where the cameras look.
 //
 // Invariants: heights holds heightsWidth x heightsHeight entries, row-major, row 0 at the top of
@@ -87,8 +88,11 @@ public:
     // brushes and the drawn relief agree on where a height lies.
     int cellColumnAt(float u) const;
     int cellRowAt(float v) const;
-    // The ray against the picture's square at z = 0, x from 0 to its width and y down from 1 by
-    // its height in cells of the grid; the nearer of its two triangles wins.
+    // The index nearest to `position` (0..1) along `side` entries, clamped to them: the rule for
+    // grid cells and, over the picture's own size, for picture texels.
+    static int nearestIndex(float position, int side);
+    // The ray against the relief's square at z = 0 (x and y from 0 to 1, over which the grid and
+    // the picture both spread); the nearer of its two triangles wins.
     PicturePlanePick pickPicturePlane(Vec3 origin, Vec3 direction) const;
     // Whether a project folder holds a relief file, which makes it a sculpture's.
     static bool folderHoldsRelief(const std::filesystem::path& folder);

@@ -123,14 +123,15 @@ void ReliefMesh::build(GSculptProject& project) {
     refilled = 0;
     if (all) {
         // Vertex column v lies at u = v / kGridCells and row g at 1 - g / kGridCells down the
-        // grid; each shows the cell there and the picture texel of that cell.
+        // grid; each shows the cell there and the picture texel there, the picture spread over
+        // the grid by its own size.
         for (int v = 0; v <= kGridCells; ++v) {
             const auto at = static_cast<std::size_t>(v);
             const float along = static_cast<float>(v) / static_cast<float>(kGridCells);
             columnCell[at] = project.cellColumnAt(along);
             rowCell[at] = project.cellRowAt(1.0f - along);
-            columnTexel[at] = std::max(0, std::min(columnCell[at], width - 1));
-            rowTexel[at] = std::max(0, std::min(rowCell[at], height - 1));
+            columnTexel[at] = GSculptProject::nearestIndex(along, width);
+            rowTexel[at] = GSculptProject::nearestIndex(1.0f - along, height);
         }
         lastProject = &project;
         lastPictureWidth = width;

@@ -1,6 +1,7 @@
 #include "app/GApplication.h"
 #include "app/Settings.h"
 #include "platform/BaseFolder.h"
+#include "sculpt/GSculptProject.h"
 #include "support/AppDriver.h"
 #include "support/GLTestContext.h"
 #include "support/ProjectFixtures.h"
@@ -166,15 +167,22 @@ TEST_F(HomeScreenFixture, ButtonIconsTallerThanTheirRowsAreDrawnSmallerInProport
     EXPECT_FALSE(drawn(readLogicalPixel(drawnLeft + 124, (button.top + button.bottom) / 2)));
 }
 
-TEST_F(HomeScreenFixture, TheSculptButtonIsFadedAndDoesNothingYet) {
+TEST_F(HomeScreenFixture, TheSculptButtonMakesASculptureAndFliesIntoItsEditor) {
     start();
     const GIconButtonWidget& sculpt = selector().newSculptButton;
-    EXPECT_GT(sculpt.iconColours[0].transparency, 100);
+    EXPECT_EQ(sculpt.iconColours[0].transparency, 0);
     click((sculpt.left + sculpt.right) / 2, (sculpt.top + sculpt.bottom) / 2);
     frames(2);
-    EXPECT_TRUE(app->projectLists.projects.empty());
-    EXPECT_FALSE(selector().transitionActive);
-    EXPECT_TRUE(folderNames(base / "Projects").empty());
+    ASSERT_EQ(app->projectLists.projects.size(), 1u);
+    EXPECT_EQ(app->projectLists.projects[0]->kind, ProjectKind::Sculpt);
+    EXPECT_TRUE(selector().transitionActive);
+    const Names folders = folderNames(base / "Projects");
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_TRUE(folders[0].ends_with("_vehicle")) << folders[0];
+    EXPECT_TRUE(fs::exists(base / "Projects" / folders[0] / GSculptProject::kReliefFile));
+    frames(40);
+    EXPECT_EQ(app->currentScreen, &app->sculptEditor);
+    EXPECT_EQ(app->sculptEditor.shownTab(), GSculptEditorWidget::pictureTab);
 }
 
 TEST_F(HomeScreenFixture, ProjectFoldersBecomeTilesInListingOrder) {

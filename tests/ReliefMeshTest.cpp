@@ -149,6 +149,35 @@ TEST_F(ReliefMeshTest, APictureLargerThanTheGridShowsOnlyTheGridsCells) {
     EXPECT_EQ(z(ReliefMesh::kTileCount - 1, 16, 16), -0.25f);
 }
 
+TEST_F(ReliefMeshTest, AScanOfAnotherSizeThanTheGridShowsWhole) {
+    colourIn(); // the 64 x 32 grid
+    struct Case {
+        int width, height; // the scan, dark on its left half
+        int darkTile, paperTile;
+    };
+    // The scan spreads over the whole relief: its left half over tile columns 0..63.
+    const Case cases[] = {
+        {256, 256, 10 + ReliefMesh::kTiles * 60, 90 + ReliefMesh::kTiles * 60},
+        {4096, 2048, 10 + ReliefMesh::kTiles * 5, 90 + ReliefMesh::kTiles * 120},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(c.width) * c.height * 4, 255);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width / 2; ++x) {
+                std::uint8_t* p = &rgba[static_cast<std::size_t>(x + c.width * y) * 4];
+                p[0] = 20;
+                p[1] = 60;
+                p[2] = 30;
+            }
+        }
+        sculpture.picture.upload(c.width, c.height, 4, rgba.data(), false, true, false, false);
+        sculpture.silhouetteThreshold = 1.0f;
+        mesh->build(sculpture);
+        EXPECT_EQ(mesh->triangles(c.darkTile), kFull) << c.width;
+        EXPECT_EQ(mesh->triangles(c.paperTile), 0) << c.width;
+    }
+}
+
 TEST_F(ReliefMeshTest, ABrushRefillsOnlyTheTilesOverTheCellsItChanged) {
     sculpture.picture.upload(2048, 2048, 4, nullptr, false, true, false, false);
     sculpture.resetModel();
@@ -170,8 +199,12 @@ TEST_F(ReliefMeshTest, ABrushRefillsOnlyTheTilesOverTheCellsItChanged) {
 }
 
 TEST_F(ReliefMeshTest, TilesOfDifferentDetailShareTheirEdgesExactly) {
-    // All red 0, and as large as the grid, so that the heights vary along every edge.
-    sculpture.picture.upload(2048, 2048, 4, nullptr, false, true, false, false);
+    // Opaque black, and as large as the grid, so that the heights vary along every edge.
+    std::vector<std::uint8_t> black(static_cast<std::size_t>(2048) * 2048 * 4, 0);
+    for (std::size_t i = 3; i < black.size(); i += 4) {
+        black[i] = 255;
+    }
+    sculpture.picture.upload(2048, 2048, 4, black.data(), false, true, false, false);
     sculpture.resetModel();
     for (std::size_t i = 0; i < sculpture.heights.size(); ++i) {
         sculpture.heights[i] = 0.2f * static_cast<float>((i * 7919) % 13) / 13.0f;

@@ -148,9 +148,10 @@ TEST_F(SculptProjectTest, PickingMeetsThePicturesSquareInFrontOfTheRayOnly) {
             EXPECT_NEAR(pick.v, c.v, 1e-3f);
         }
     }
-    // A picture twice the grid's width makes the square twice as wide.
+    // A picture twice the grid's width spreads over the same square.
     sculpture.picture.upload(128, 32, 4, nullptr, false, true, false, false);
-    EXPECT_TRUE(sculpture.pickPicturePlane({1.5f, 0.5f, 2.0f}, {0, 0, -1}).hit);
+    EXPECT_FALSE(sculpture.pickPicturePlane({1.5f, 0.5f, 2.0f}, {0, 0, -1}).hit);
+    EXPECT_TRUE(sculpture.pickPicturePlane({0.9f, 0.5f, 2.0f}, {0, 0, -1}).hit);
 }
 
 TEST_F(SculptProjectTest, TheReliefSurvivesARestartAndTheFolderListsAsASculpture) {

@@ -28,7 +28,6 @@ constexpr const char* kBugTemplatesDocument = "BugTemplates.pdf";
 constexpr Colour kPanelColour{235, 235, 235, 0};
 constexpr Colour kCellColour{255, 255, 255, 0};
 constexpr Colour kPrintButtonColour{255, 255, 255, 150};
-constexpr Colour kPersonColour{255, 255, 255, 200};
 constexpr int kFadedToggle = 200; // the direction arrow of a model that is no vehicle
 
 // The right-hand column, from the bottom up: the load button 30 in from the column's left and
@@ -50,6 +49,9 @@ constexpr int kTrackGap = 4;
 constexpr int kPanelInset = 16;
 constexpr int kGridGap = 10;
 constexpr int kStepGap = 25;
+// The steps of making a drawing, at the top of the right-hand column: the first 30 in from the
+// column's corner, each next one 25 below the one above.
+constexpr int kStepsInset = 30;
 
 int iconWidth(const GIcon* icon) {
     return icon != nullptr ? icon->width() : 0;
@@ -78,11 +80,12 @@ void drawLabelled(const GIcon* icon, const ViewportRect& box, const GIcon* label
 
 } // namespace
 
-G3DModelImageWidget::G3DModelImageWidget(ScreenHost& host_)
-    : host(&host_), sliderTop(findIcon(kAtlas, "magnifySliderTopBackground")),
+G3DModelImageWidget::G3DModelImageWidget(ScreenHost& host_, const PicturePageLook& look_)
+    : host(&host_), look(look_), sliderTop(findIcon(kAtlas, "magnifySliderTopBackground")),
       sliderBottom(findIcon(kAtlas, "magnifySliderBottomBackground")),
-      person(findIcon(kAtlas, "personGraphic")), unticked(findIcon(kAtlas, "tickBoxUnticked")),
-      ticked(findIcon(kAtlas, "tickBoxTicked")), vehicleText(findIcon(kAtlas, "vehicleText")),
+      person(findIcon(look.thumbAtlas, look.thumbIcon)),
+      unticked(findIcon(kAtlas, "tickBoxUnticked")), ticked(findIcon(kAtlas, "tickBoxTicked")),
+      vehicleText(findIcon(kAtlas, "vehicleText")),
       directionText(findIcon(kAtlas, "directionOfTravelText")),
       leftArrow(findIcon(kAtlas, "leftArrow")), rightArrow(findIcon(kAtlas, "rightArrow")),
       selectABugTemplate(findIcon(kSecondAtlas, "selectABugTemplate")),
@@ -91,6 +94,8 @@ G3DModelImageWidget::G3DModelImageWidget(ScreenHost& host_)
       templateThumbnails{findIcon(kSecondAtlas, "beeThumbnail"),
                          findIcon(kSecondAtlas, "grasshopperThumbnail")},
       printTemplate(findIcon(kSecondAtlas, "printTemplate")),
+      steps{findIcon(kSecondAtlas, "GrabAPencil"), findIcon(kSecondAtlas, "drawSomething"),
+            findIcon(kSecondAtlas, "ScanRaceTrack")},
       paperConfirm(host_, std::bind_front(&G3DModelImageWidget::reloadPhoto, this)) {
     loadButton.setIcon(findIcon(kAtlas, "LoadTrackGraphic"));
     sizeSlider.setRange(kSmallest, kLargest);
@@ -192,6 +197,8 @@ void G3DModelImageWidget::draw(float elapsed) {
     drawRectangle(panelRect.left, panelRect.top, panelRect.right, panelRect.bottom, kPanelColour);
     if (model.fromTemplate) {
         drawTemplatePanel();
+    } else if (look.showsSteps) {
+        drawSteps();
     }
     loadButton.draw(elapsed);
     drawToggles();
@@ -222,6 +229,14 @@ void G3DModelImageWidget::drawTemplatePanel() {
              kOpaqueWhite);
 }
 
+void G3DModelImageWidget::drawSteps() {
+    int y = panelRect.top + kStepsInset;
+    for (const GIcon* step : steps) {
+        drawIcon(step, panelRect.left + kStepsInset, y, kOpaqueWhite);
+        y += iconHeight(step) + kStepGap;
+    }
+}
+
 void G3DModelImageWidget::drawToggles() {
     const G3DModelProject& model = *project;
     drawLabelled(model.isVehicle ? ticked : unticked, vehicleBoxRect, vehicleText, kOpaqueWhite);
@@ -243,7 +258,7 @@ void G3DModelImageWidget::drawSizeSlider() {
     const int width = std::max(1, person->width() * height / person->height());
     const int x = sizeSlider.bar.knobPosition() - width / 2;
     const int y = (sizeTrackRect.top + sizeTrackRect.bottom) / 2 - height / 2;
-    drawIconStretched(person, x, y, x + width, y + height, kPersonColour);
+    drawIconStretched(person, x, y, x + width, y + height, look.thumbColour);
 }
 
 bool G3DModelImageWidget::pointerDown(int pointer, int x, int y) {
@@ -301,6 +316,9 @@ bool G3DModelImageWidget::importPicture(const std::optional<std::string>& path,
     if (loaded) {
         project->copyPictureToThumbnail();
         saveAfterGesture(*project, GestureChange::everything);
+        if (pictureChanged) {
+            pictureChanged();
+        }
     }
     currentCursor = &uiSkin().cursorArrow;
     return loaded;
@@ -311,6 +329,9 @@ bool G3DModelImageWidget::chooseTemplate(int index) {
         return false;
     }
     saveAfterGesture(*project, GestureChange::everything);
+    if (pictureChanged) {
+        pictureChanged();
+    }
     return true;
 }
 

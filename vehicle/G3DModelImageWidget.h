@@ -18,23 +18,37 @@
 //
 // A photographed drawing is followed by the few seconds of paperConfirm over the drawing.
 //
+// The sculpt editor's picture page is this page with another look (PicturePageLook): an ant for
+// the thumb, and the steps of making a drawing at the top of the column.
+//
 // Built once with the editor; its own state is the size drag, whether the model flies over it
 // and paperConfirm (setProject resets them), everything else is read from the vehicle every
 // frame.
 
 #include "projects/PaperConfirmWidget.h"
+#include "ui/Colour.h"
 #include "ui/GIconButtonWidget.h"
 #include "ui/GWidget.h"
 #include "ui/QuadBatch.h"
 #include "ui/RangeSlider.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 class G3DModelProject;
 class GIcon;
 class ScreenHost;
+
+// What a picture page built on this one shows differently: the size slider's thumb, and whether
+// the column's top lists the steps of making a drawing while the model is not from a template.
+struct PicturePageLook {
+    const char* thumbAtlas = "Marrowby_RGBA";
+    const char* thumbIcon = "personGraphic";
+    Colour thumbColour{255, 255, 255, 200};
+    bool showsSteps = false;
+};
 
 class G3DModelImageWidget : public GWidget {
 public:
@@ -43,7 +57,7 @@ public:
     static constexpr float kLargest = 0.25f;
     static constexpr int kTemplateColumns = 4;
 
-    explicit G3DModelImageWidget(ScreenHost& host);
+    explicit G3DModelImageWidget(ScreenHost& host, const PicturePageLook& look = {});
 
     void setProject(G3DModelProject* model);
     void layout(int l, int t, int r, int b) override;
@@ -70,17 +84,20 @@ public:
     static std::filesystem::path bugTemplatesPath();
 
     ScreenHost* host;
+    PicturePageLook look;
     G3DModelProject* project = nullptr; // the vehicle being edited
-    bool opening = false;               // the model flies over the page: the drawing waits
-    GIconButtonWidget loadButton;       // "LoadTrackGraphic"
-    RangeSlider sizeSlider;             // the person beside the vehicle
-    ViewportRect innerRect;             // the page inside its frame
-    ViewportRect pictureRect;           // where the drawing is shown
-    ViewportRect panelRect;             // the right-hand column
-    ViewportRect templatePanelRect;     // the template panel; empty without a template
-    ViewportRect sizeTrackRect;         // the size slider's track, 64 high
-    ViewportRect vehicleBoxRect;        // the tick box ...
-    ViewportRect vehicleHitRect;        // ... and it with its label, for presses
+    // Told after a new drawing or template has been loaded into the project.
+    std::function<void()> pictureChanged;
+    bool opening = false;           // the model flies over the page: the drawing waits
+    GIconButtonWidget loadButton;   // "LoadTrackGraphic"
+    RangeSlider sizeSlider;         // the person beside the vehicle
+    ViewportRect innerRect;         // the page inside its frame
+    ViewportRect pictureRect;       // where the drawing is shown
+    ViewportRect panelRect;         // the right-hand column
+    ViewportRect templatePanelRect; // the template panel; empty without a template
+    ViewportRect sizeTrackRect;     // the size slider's track, 64 high
+    ViewportRect vehicleBoxRect;    // the tick box ...
+    ViewportRect vehicleHitRect;    // ... and it with its label, for presses
     ViewportRect directionBoxRect;
     ViewportRect directionHitRect;
     ViewportRect templateGridRect;
@@ -90,7 +107,7 @@ public:
     float pictureScreenWidth = 0.0f; // the drawing's width on screen, measured every frame
     const GIcon* sliderTop;
     const GIcon* sliderBottom;
-    const GIcon* person;
+    const GIcon* person; // the size slider's thumb
     const GIcon* unticked;
     const GIcon* ticked;
     const GIcon* vehicleText;
@@ -102,11 +119,13 @@ public:
     const GIcon* scanOrTakePhoto;
     const GIcon* templateThumbnails[2];
     const GIcon* printTemplate;
+    const GIcon* steps[3];           // grab a pencil, draw, scan: shown when the look asks for them
     PaperConfirmWidget paperConfirm; // over the drawing for a while after a photo was loaded
 
 private:
     PaperCaptureResult* reloadPhoto(const std::string& path, const PaperRequest& paper);
     void drawTemplatePanel();
+    void drawSteps();
     void drawToggles();
     void drawSizeSlider();
 };

@@ -1,0 +1,3 @@
+#include "sculpt/GSculptImageWidget.h"
+
+const PicturePageLook GSculptImageWidget::kLook{"Marrowby2_RGBA", "antScale", kOpaqueWhite, true};
