@@ -91,6 +91,12 @@ public:
     // The index nearest to `position` (0..1) along `side` entries, clamped to them: the rule for
     // grid cells and, over the picture's own size, for picture texels.
     static int nearestIndex(float position, int side);
+    // Whether an RGBA texel belongs to the cut-out: its red is below `redLimit` (the threshold x
+    // 255). A transparent texel never does: it is the padding that brings a picture's sides up
+    // to powers of two, black but no part of the drawing.
+    static bool inSilhouette(const std::uint8_t* rgba, int redLimit) {
+        return rgba[0] < redLimit && rgba[3] != 0;
+    }
     // The ray against the relief's square at z = 0 (x and y from 0 to 1, over which the grid and
     // the picture both spread); the nearer of its two triangles wins.
     PicturePlanePick pickPicturePlane(Vec3 origin, Vec3 direction) const;

@@ -222,7 +222,8 @@ void ReliefMesh::fillTile(const GSculptProject& project, int tile) {
             }
             colour[3] = 255;
             if (k < kTileCells && l < kTileCells) {
-                inside[k * kTileCells + l] = hasPixels && pixels[texel] < threshold;
+                inside[k * kTileCells + l] =
+                    hasPixels && GSculptProject::inSilhouette(&pixels[texel], threshold);
             }
         }
     }

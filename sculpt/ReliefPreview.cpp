@@ -113,7 +113,7 @@ void ReliefPreview::update(const GSculptProject& sculpture) {
                          static_cast<std::size_t>(texelRow)) *
                     4;
                 std::copy_n(&thumbnailPixels[texel], 3, colour);
-                inside[vertex] = colour[0] < redLimit;
+                inside[vertex] = GSculptProject::inSilhouette(&thumbnailPixels[texel], redLimit);
             } else {
                 std::fill_n(colour, 3, 255);
             }

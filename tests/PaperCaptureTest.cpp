@@ -314,9 +314,10 @@ TEST_F(PaperCaptureTest, ASculptureOfAPhotographedBugKeepsTheColouredShapeAndNoP
                           static_cast<int>(std::lround(y * ReliefMesh::kGridCells))});
         }
     }
-    // Grid vertex (c, g) shows texel (c, H - 1 - g). Within the sheet (less a border where the
-    // table may show), a quad over the drawing's colours must be there and one over paper not;
-    // a quad within 2 % of the drawing's edges may go either way.
+    // The picture spreads over the grid: vertex (c, g) shows the texel nearest (c, 2048 - g) x
+    // (W, H) / 2048, rows counted from the top. Within the sheet (less a border where the table
+    // may show), a quad over the drawing's colours must be there and one over paper not; a quad
+    // within 2 % of the drawing's edges may go either way.
     // How many of the points of a 9 x 9 lattice up to `reach` around the point are drawn on:
     // fine enough not to miss the thin line.
     const auto drawnAround = [](float u, float v, float reach) {
@@ -332,12 +333,17 @@ TEST_F(PaperCaptureTest, ASculptureOfAPhotographedBugKeepsTheColouredShapeAndNoP
     int shapeKept = 0;
     int paper = 0;
     int paperKept = 0;
-    for (int g = 0; g < picture.height; ++g) {
-        const int texelY = picture.height - 1 - g;
-        for (int c = 0; c < sheet.width; ++c) {
-            const float u = (c + 0.5f) / sheet.width;
+    constexpr int kGrid = ReliefMesh::kGridCells;
+    for (int g = 0; g < kGrid; ++g) {
+        const int texelY =
+            GSculptProject::nearestIndex(1.0f - static_cast<float>(g) / kGrid, picture.height);
+        for (int c = 0; c < kGrid; ++c) {
+            const int texelX =
+                GSculptProject::nearestIndex(static_cast<float>(c) / kGrid, picture.width);
+            const float u = (texelX + 0.5f) / sheet.width;
             const float v = (texelY + 0.5f) / sheet.height;
-            if (texelY >= sheet.height || u < 0.03f || u > 0.97f || v < 0.03f || v > 0.97f) {
+            if (texelX >= sheet.width || texelY >= sheet.height || u < 0.03f || u > 0.97f ||
+                v < 0.03f || v > 0.97f) {
                 continue;
             }
             const bool kept = quads.count({c, g}) != 0;

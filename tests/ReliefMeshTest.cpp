@@ -109,6 +109,31 @@ TEST_F(ReliefMeshTest, TheThresholdCutsOutTheColouredPartByItsRedOnly) {
     EXPECT_EQ(mesh->totalTriangles(), 0);
 }
 
+TEST_F(ReliefMeshTest, ThePaddingOfAPictureIsNeverCutOut) {
+    // A photo's sides are padded with transparent black up to powers of two: its red is 0, yet
+    // it is no part of the drawing at any threshold. Here the right half is padding.
+    colourIn();
+    std::vector<std::uint8_t> rgba(64 * 32 * 4, 0);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            std::uint8_t* p = &rgba[static_cast<std::size_t>(x + 64 * y) * 4];
+            p[0] = 10;
+            p[3] = 255;
+        }
+    }
+    sculpture.picture.upload(64, 32, 4, rgba.data(), false, true, false, false);
+    sculpture.silhouetteThreshold = 1.0f;
+    mesh->build(sculpture);
+    EXPECT_EQ(mesh->triangles(0), kFull);
+    int overPadding = 0;
+    for (int tile = 0; tile < ReliefMesh::kTileCount; ++tile) {
+        if (tile % ReliefMesh::kTiles >= ReliefMesh::kTiles / 2) {
+            overPadding += mesh->triangles(tile);
+        }
+    }
+    EXPECT_EQ(overPadding, 0);
+}
+
 TEST_F(ReliefMeshTest, ABrushRaisesTheReliefWhereItActsWhateverTheGridSize) {
     struct Case {
         int width, height;
