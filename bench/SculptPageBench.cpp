@@ -15,6 +15,7 @@
 #include "sculpt/ReliefMesh.h"
 #include "support/BenchBaseFolder.h"
 #include "support/BenchWindow.h"
+#include "support/PageRouter.h"
 #include "support/ProcessCpuTime.h"
 #include "ui/PointerModel.h"
 #include "ui/QuadBatch.h"
@@ -135,18 +136,6 @@ PagesSetup* setup() {
     }
     return made->ready ? made.get() : nullptr;
 }
-
-// Routes presses to one page, as its editor would.
-class PageRouter : public PointerRouter {
-public:
-    explicit PageRouter(GWidget& page_) : page(&page_) {}
-    bool homeButtonContains(int, int) const override { return false; }
-    void homeButtonAction() override {}
-    GWidget* screen() override { return page; }
-
-private:
-    GWidget* page;
-};
 
 void BM_SculptPageStroke(benchmark::State& state) {
     PagesSetup* pages = setup();

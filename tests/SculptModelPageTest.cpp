@@ -9,6 +9,7 @@
 #include "sculpt/ReliefMesh.h"
 #include "support/AppDriver.h"
 #include "support/GLTestContext.h"
+#include "support/PageRouter.h"
 #include "support/Screenshot.h"
 #include "ui/PointerModel.h"
 #include "ui/QuadBatch.h"
@@ -32,18 +33,6 @@ constexpr const char* kFolder = "2026-12-15_00001_vehicle";
 constexpr int kSide = 256;   // of the picture and the height grid
 constexpr int kMiddle = 128; // the middle cell
 constexpr float kDt = 0.02f; // one frame
-
-// Routes presses and releases to the page alone, as the editor would.
-class PageRouter : public PointerRouter {
-public:
-    explicit PageRouter(GWidget& page_) : page(&page_) {}
-    bool homeButtonContains(int, int) const override { return false; }
-    void homeButtonAction() override {}
-    GWidget* screen() override { return page; }
-
-private:
-    GWidget* page;
-};
 
 class SculptModelPageTest : public ::testing::Test, public AppDriver {
 protected:
