@@ -188,7 +188,7 @@ TEST_F(SculptModelPageTest, AHeldBrushKeepsActingInTheShapeAndTheReleaseSavesThe
         EXPECT_EQ(savedMiddleHeight(), middleHeight());
         EXPECT_FALSE(page->stroke.held);
     }
-    ASSERT_TRUE(saveScreenshot("sculpt", "model_page"));
+    ASSERT_TRUE(saveScreenshot("sculpt", "model-page-held-brush"));
 }
 
 TEST_F(SculptModelPageTest, FlattenBringsAPeakDownTowardsItsSurroundings) {
