@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -86,7 +87,8 @@ ReliefMesh::ReliefMesh()
     : tilePositions(at(kTileCount, kTileVertices * 3)),
       tileColours(at(kTileCount, kTileVertices * 4)), tileIndices(at(kTileCount, kTileIndices)),
       tileInside(at(kTileCount, kTileCells * kTileCells)), triangleCounts(kTileCount, 0),
-      steps(kTileCount, 1), madeFor(kTileCount, 0) {}
+      steps(kTileCount, 1), tileEdges(at(kTileCount, kTileVertices), 0), madeFor(kTileCount, 0),
+      packedVertex(kTileCount, -1) {}
 
 const float* ReliefMesh::positions(int tile) const {
     return tilePositions.data() + at(tile, kTileVertices * 3);
@@ -171,8 +173,21 @@ void ReliefMesh::build(GSculptProject& project) {
     }
 }
 
+void ReliefMesh::writePackedHeights(int tile) const {
+    const std::int32_t start = packedVertex[static_cast<std::size_t>(tile)];
+    if (!packed || start < 0) {
+        return;
+    }
+    const int lattice = kTileCells / steps[static_cast<std::size_t>(tile)] + 1;
+    const float* positions = tilePositions.data() + at(tile, kTileVertices * 3);
+    const std::uint8_t* edges = tileEdges.data() + at(tile, kTileVertices);
+    float* packedPositions = drawPositions.data() + 3 * static_cast<std::size_t>(start);
+    for (int slot = 0; slot < lattice * lattice; ++slot) {
+        packedPositions[3 * slot + 2] = edges[slot] != 0 ? 0.0f : positions[3 * slot + 2];
+    }
+}
+
 void ReliefMesh::fillHeights(const GSculptProject& project, int tile) {
-    packed = false;
     const int i = tile / kTiles;
     const int j = tile % kTiles;
     float* positions = tilePositions.data() + at(tile, kTileVertices * 3);
@@ -187,6 +202,7 @@ void ReliefMesh::fillHeights(const GSculptProject& project, int tile) {
                                     columnCell[static_cast<std::size_t>(j * kTileCells + l)])];
         }
     }
+    writePackedHeights(tile);
 }
 
 void ReliefMesh::fillTile(const GSculptProject& project, int tile) {
@@ -229,6 +245,77 @@ void ReliefMesh::fillTile(const GSculptProject& project, int tile) {
     }
     madeFor[static_cast<std::size_t>(tile)] = 0; // its triangles must be made again
     packed = false;
+}
+
+bool ReliefMesh::quadInside(int column, int row) const {
+    if (column < 0 || row < 0 || column >= kGridCells || row >= kGridCells) {
+        return false;
+    }
+    const int tile = column / kTileCells + kTiles * (row / kTileCells);
+    return tileInside[at(tile, kTileCells * kTileCells) +
+                      static_cast<std::size_t>(row % kTileCells * kTileCells +
+                                               column % kTileCells)] != 0;
+}
+
+int ReliefMesh::cornerStep(int column, int row) const {
+    int coarsest = 1;
+    for (int r = row - 1; r <= row; ++r) {
+        for (int c = column - 1; c <= column; ++c) {
+            if (c >= 0 && c < kTiles && r >= 0 && r < kTiles) {
+                coarsest = std::max(
+                    coarsest, static_cast<int>(steps[static_cast<std::size_t>(c + kTiles * r)]));
+            }
+        }
+    }
+    return coarsest;
+}
+
+std::uint32_t ReliefMesh::detailKey(int column, int row) const {
+    const int parts[] = {steps[static_cast<std::size_t>(column + kTiles * row)],
+                         edgeStep(column, row, 0, -1),
+                         edgeStep(column, row, 0, 1),
+                         edgeStep(column, row, -1, 0),
+                         edgeStep(column, row, 1, 0),
+                         cornerStep(column, row),
+                         cornerStep(column + 1, row),
+                         cornerStep(column, row + 1),
+                         cornerStep(column + 1, row + 1)};
+    std::uint32_t key = 0;
+    for (const int part : parts) {
+        // Steps are powers of two up to 16: one more than the power fits in three bits.
+        key = key << 3 |
+              static_cast<std::uint32_t>(std::countr_zero(static_cast<unsigned>(part)) + 1);
+    }
+    return key;
+}
+
+void ReliefMesh::findEdges(int tile) {
+    const int i = tile / kTiles;
+    const int j = tile % kTiles;
+    const int s = steps[static_cast<std::size_t>(tile)];
+    std::uint8_t* edges = tileEdges.data() + at(tile, kTileVertices);
+    for (int k = 0; k <= kTileCells; k += s) {
+        for (int l = 0; l <= kTileCells; l += s) {
+            // A vertex on the tile's side is shared with the tiles beyond it, which must agree
+            // about it: it is judged at the coarsest step any of them draws it with.
+            const bool side = k == 0 || k == kTileCells;
+            const bool end = l == 0 || l == kTileCells;
+            int q = s;
+            if (side && end) {
+                q = cornerStep(j + (l == 0 ? 0 : 1), i + (k == 0 ? 0 : 1));
+            } else if (side) {
+                q = edgeStep(j, i, 0, k == 0 ? -1 : 1);
+            } else if (end) {
+                q = edgeStep(j, i, l == 0 ? -1 : 1, 0);
+            }
+            // On the edge when one of the four quads of that step around it is missing.
+            const int c = j * kTileCells + l;
+            const int r = i * kTileCells + k;
+            const bool edge = !quadInside(c, r) || !quadInside(c - q, r) || !quadInside(c, r - q) ||
+                              !quadInside(c - q, r - q);
+            edges[vertexSlot(l, k)] = edge ? 1 : 0;
+        }
+    }
 }
 
 int ReliefMesh::edgeStep(int column, int row, int dx, int dy) const {
@@ -285,19 +372,14 @@ void ReliefMesh::makeTriangles(int tile) {
         }
     }
     triangleCounts[static_cast<std::size_t>(tile)] = count;
+    findEdges(tile);
     packed = false;
-    madeFor[static_cast<std::size_t>(tile)] =
-        static_cast<std::uint32_t>(s | bottom << 5 | top << 10 | left << 15 | right << 20);
+    madeFor[static_cast<std::size_t>(tile)] = detailKey(j, i);
 }
 
 void ReliefMesh::refreshTriangles() {
     for (int tile = 0; tile < kTileCount; ++tile) {
-        const int i = tile / kTiles;
-        const int j = tile % kTiles;
-        const auto key = static_cast<std::uint32_t>(
-            steps[static_cast<std::size_t>(tile)] | edgeStep(j, i, 0, -1) << 5 |
-            edgeStep(j, i, 0, 1) << 10 | edgeStep(j, i, -1, 0) << 15 | edgeStep(j, i, 1, 0) << 20);
-        if (madeFor[static_cast<std::size_t>(tile)] != key) {
+        if (madeFor[static_cast<std::size_t>(tile)] != detailKey(tile % kTiles, tile / kTiles)) {
             makeTriangles(tile);
         }
     }
@@ -341,6 +423,7 @@ void ReliefMesh::pack() const {
     drawPositions.clear();
     drawColours.clear();
     drawIndices.clear();
+    std::fill(packedVertex.begin(), packedVertex.end(), -1);
     for (int tile = 0; tile < kTileCount; ++tile) {
         const int count = triangleCounts[static_cast<std::size_t>(tile)];
         if (count == 0) {
@@ -349,6 +432,7 @@ void ReliefMesh::pack() const {
         const int lattice = kTileCells / steps[static_cast<std::size_t>(tile)] + 1;
         const auto used = static_cast<std::ptrdiff_t>(lattice * lattice);
         const auto base = static_cast<std::uint32_t>(drawPositions.size() / 3);
+        packedVertex[static_cast<std::size_t>(tile)] = static_cast<std::int32_t>(base);
         const float* positions = tilePositions.data() + at(tile, kTileVertices * 3);
         const std::uint8_t* colours = tileColours.data() + at(tile, kTileVertices * 4);
         drawPositions.insert(drawPositions.end(), positions, positions + 3 * used);
@@ -359,6 +443,9 @@ void ReliefMesh::pack() const {
         }
     }
     packed = true;
+    for (int tile = 0; tile < kTileCount; ++tile) {
+        writePackedHeights(tile);
+    }
 }
 
 void ReliefMesh::draw() const {
@@ -371,7 +458,9 @@ void ReliefMesh::draw() const {
     drawMirroredHalves([this] {
         glVertexPointer(3, GL_FLOAT, 0, drawPositions.data());
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, drawColours.data());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawIndices.size()), GL_UNSIGNED_INT,
-                       drawIndices.data());
+        // The range spares the driver a search of the indices for the vertices they use.
+        glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(drawPositions.size() / 3 - 1),
+                            static_cast<GLsizei>(drawIndices.size()), GL_UNSIGNED_INT,
+                            drawIndices.data());
     });
 }

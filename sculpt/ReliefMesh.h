@@ -13,6 +13,11 @@
 // detail (a step of 1, 2, 4, 8 or 16 cells) chosen from its size on screen. Where a tile meets a
 // coarser neighbour its edge vertices are folded onto the coarser step, so the two share the
 // same edge and no crack opens between them.
+//
+// The two halves close along the cut-out's edge: a vertex of the edge of the quads, at the step
+// they are drawn with, is drawn at z = 0 whatever its cell's height, so that no eye sees into
+// the relief between the halves, and triangles seen from inside it can be culled. What draw()
+// sends is gathered once and then kept: a brush that only moves heights writes them into it.
 
 #include "gfx/Matrix4.h"
 
@@ -60,14 +65,32 @@ public:
     // Tiles refilled by the last build.
     int tilesRefilled() const { return refilled; }
     int totalTriangles() const;
+    // Whether the vertex stored in `slot` of the tile is on the cut-out's edge at the tile's
+    // present detail, and so drawn at z = 0.
+    bool onEdge(int tile, int slot) const {
+        return tileEdges[static_cast<std::size_t>(tile) * kTileVertices +
+                         static_cast<std::size_t>(slot)] != 0;
+    }
 
 private:
     void fillTile(const GSculptProject& project, int tile);
     // The heights alone, where a brush changed them: the colours and the quads stay.
     void fillHeights(const GSculptProject& project, int tile);
+    // Writes the tile's heights into the gathered draw arrays, where it has a place there.
+    void writePackedHeights(int tile) const;
     void makeTriangles(int tile);
+    // Marks the vertices of the tile's lattice that lie on the cut-out's edge.
+    void findEdges(int tile);
+    // Whether the quad whose lower-left corner is grid vertex (column, row) is in the silhouette;
+    // none is beyond the grid.
+    bool quadInside(int column, int row) const;
     // The step the edge of a tile shares with its neighbour `dx`, `dy` away.
     int edgeStep(int column, int row, int dx, int dy) const;
+    // The coarsest step of the tiles around the tiles' corner (column, row), counted in tiles.
+    int cornerStep(int column, int row) const;
+    // The steps a tile's triangles and edge vertices depend on: its own, its edges' and its
+    // corners', packed; never 0.
+    std::uint32_t detailKey(int column, int row) const;
     void refreshTriangles();
     // Gathers the vertices the tiles' triangles use into one array, so that each half is one
     // draw call that reads no vertex twice.
@@ -79,7 +102,8 @@ private:
     std::vector<std::uint8_t> tileInside;   // kTileCount x 16 x 16: the quad is in the silhouette
     std::vector<std::int32_t> triangleCounts;
     std::vector<std::uint8_t> steps;
-    // What each tile's triangles were made for: its step and its four edges' steps, packed.
+    std::vector<std::uint8_t> tileEdges; // kTileCount x kTileVertices, by slot: see onEdge()
+    // What each tile's triangles and edge vertices were made for (detailKey), or 0.
     std::vector<std::uint32_t> madeFor;
     // Which height cell each grid vertex column and row reads.
     std::array<int, kGridCells + 1> columnCell{};
@@ -99,6 +123,8 @@ private:
     mutable std::vector<float> drawPositions;
     mutable std::vector<std::uint8_t> drawColours;
     mutable std::vector<std::uint32_t> drawIndices;
+    // Where each tile's vertices start in drawPositions, or -1 when it has no triangles.
+    mutable std::vector<std::int32_t> packedVertex;
     mutable bool packed = false;
     // The view the tiles' detail was last chosen for.
     bool detailChosen = false;

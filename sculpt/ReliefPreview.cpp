@@ -120,7 +120,19 @@ void ReliefPreview::update(const GSculptProject& sculpture) {
             colour[3] = 255;
         }
     }
-    // A quad exists where the vertex at its lower-left corner is in the silhouette.
+    // A quad exists where the vertex at its lower-left corner is in the silhouette. The halves
+    // close along the cut-out's edge: a vertex beside a missing quad lies at z = 0.
+    const auto quad = [&inside](int l, int k) {
+        return l >= 0 && k >= 0 && l < kCells && k < kCells &&
+               inside[static_cast<std::size_t>(l + kSide * k)] != 0;
+    };
+    for (int k = 0; k < kSide; ++k) {
+        for (int l = 0; l < kSide; ++l) {
+            if (!quad(l, k) || !quad(l - 1, k) || !quad(l, k - 1) || !quad(l - 1, k - 1)) {
+                positions[3 * static_cast<std::size_t>(l + kSide * k) + 2] = 0.0f;
+            }
+        }
+    }
     triangleCount = 0;
     std::uint16_t* out = indices.data();
     for (int k = 0; k < kCells; ++k) {

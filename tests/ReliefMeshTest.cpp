@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -46,8 +51,79 @@ protected:
         return mesh->positions(tile)[3 * ReliefMesh::vertexSlot(l, k) + 2];
     }
 
+    // The height the vertex in `slot` is drawn at: 0 on the cut-out's edge.
+    static float drawnZ(int tile, int slot) {
+        return mesh->onEdge(tile, slot) ? 0.0f : mesh->positions(tile)[3 * slot + 2];
+    }
+
+    // A 2048 x 2048 picture coloured in black, its green growing from left to right, with
+    // round holes of white paper at (x, y, radius) in texels.
+    void colourInWithHoles(std::initializer_list<std::array<int, 3>> holes) {
+        constexpr int kSide = 2048;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSide) * kSide * 4, 0);
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                std::uint8_t* p = &rgba[static_cast<std::size_t>(x + kSide * y) * 4];
+                p[1] = static_cast<std::uint8_t>(x / 8);
+                p[3] = 255;
+                for (const std::array<int, 3>& hole : holes) {
+                    const int dx = x - hole[0];
+                    const int dy = y - hole[1];
+                    if (dx * dx + dy * dy < hole[2] * hole[2]) {
+                        std::fill_n(p, 4, 255);
+                    }
+                }
+            }
+        }
+        sculpture.picture.upload(kSide, kSide, 4, rgba.data(), false, true, false, false);
+        sculpture.resetModel();
+    }
+
+    // A view close over the relief, looking across it: the near tiles fill much of the screen,
+    // the far ones little, so that they are drawn at different detail.
+    static Matrix4 acrossTheRelief() {
+        Matrix4 view = identityMatrix();
+        lookAt(view, {0.5f, -0.02f, -0.05f}, {0.5f, 0.3f, 0.0f}, {0, 0, -1});
+        return multiply(perspective(60.0f, 16.0f / 9.0f, 0.01f, 10.0f), view);
+    }
+
+    // The relief alone, drawn from `eye` towards the middle of the picture on white, as the
+    // window's pixels.
+    static std::vector<std::uint8_t> drawFrom(Vec3 eye) {
+        Matrix4 view = identityMatrix();
+        lookAt(view, eye, {0.5f, 0.5f, 0.0f}, {0, 1, 0});
+        const Matrix4 projection = perspective(40.0f, 16.0f / 9.0f, 0.05f, 10.0f);
+        mesh->chooseDetail(multiply(projection, view), 1920, 1080);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glViewport(0, 0, 1920, 1080);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_FOG);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadMatrixf(projection.data());
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadMatrixf(view.data());
+        mesh->draw();
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopAttrib();
+        int width = 0;
+        int height = 0;
+        return readWindowPixels(width, height);
+    }
+
     // The edges of the tile's triangles that lie on its side where the vertex column (or row)
-    // is `line`, as the positions of their ends, lower end first.
+    // is `line`, as the drawn positions of their ends, lower end first.
     static std::set<Segment> sideSegments(int tile, bool columns, int line) {
         std::set<Segment> segments;
         const float* positions = mesh->positions(tile);
@@ -66,8 +142,8 @@ protected:
                 if (a > b) {
                     std::swap(a, b);
                 }
-                segments.insert({positions[3 * a], positions[3 * a + 1], positions[3 * a + 2],
-                                 positions[3 * b], positions[3 * b + 1], positions[3 * b + 2]});
+                segments.insert({positions[3 * a], positions[3 * a + 1], drawnZ(tile, a),
+                                 positions[3 * b], positions[3 * b + 1], drawnZ(tile, b)});
             }
         }
         return segments;
@@ -235,12 +311,7 @@ TEST_F(ReliefMeshTest, TilesOfDifferentDetailShareTheirEdgesExactly) {
         sculpture.heights[i] = 0.2f * static_cast<float>((i * 7919) % 13) / 13.0f;
     }
     mesh->build(sculpture);
-    // Close over the relief, looking across it: the near tiles fill much of the screen, the far
-    // ones little.
-    Matrix4 view = identityMatrix();
-    lookAt(view, {0.5f, -0.02f, -0.05f}, {0.5f, 0.3f, 0.0f}, {0, 0, -1});
-    const Matrix4 mvp = multiply(perspective(60.0f, 16.0f / 9.0f, 0.01f, 10.0f), view);
-    mesh->chooseDetail(mvp, 1920, 1080);
+    mesh->chooseDetail(acrossTheRelief(), 1920, 1080);
 
     std::set<int> stepsSeen;
     int boundaries = 0;
@@ -274,4 +345,132 @@ TEST_F(ReliefMeshTest, TilesOfDifferentDetailShareTheirEdgesExactly) {
     EXPECT_FALSE(sideSegments(0, true, 16).empty());
     // About one triangle per four pixels, with at least two per tile.
     EXPECT_LE(mesh->totalTriangles(), 1920 * 1080 / 4 + 2 * ReliefMesh::kTileCount);
+}
+
+TEST_F(ReliefMeshTest, TheHalvesMeetAlongTheCutOutsEdgeAtEveryDetail) {
+    // Raised everywhere, with holes in the cut-out, and seen at several details at once: every
+    // edge of the drawn surface must lie at z = 0, where the mirrored half meets it, or the eye
+    // would see into the relief between them.
+    colourInWithHoles({{300, 300, 120}, {1024, 1400, 200}, {1700, 600, 37}, {1100, 200, 9}});
+    std::fill(sculpture.heights.begin(), sculpture.heights.end(), -0.3f);
+    mesh->build(sculpture);
+    mesh->chooseDetail(acrossTheRelief(), 1920, 1080);
+
+    std::set<int> stepsSeen;
+    int edgesChecked = 0;
+    for (int tile = 0; tile < ReliefMesh::kTileCount; ++tile) {
+        stepsSeen.insert(mesh->step(tile));
+        // An edge of the surface is a side of one triangle only; those along the tile's own
+        // sides are shared with the tiles beyond.
+        std::map<std::pair<int, int>, int> uses;
+        const std::uint16_t* indices = mesh->indices(tile);
+        for (int t = 0; t < mesh->triangles(tile); ++t) {
+            for (int e = 0; e < 3; ++e) {
+                const int a = indices[3 * t + e];
+                const int b = indices[3 * t + (e + 1) % 3];
+                ++uses[{std::min(a, b), std::max(a, b)}];
+            }
+        }
+        const auto onSide = [](int slot, int line, bool columns) {
+            const int v = ReliefMesh::vertexInSlot(slot);
+            return (columns ? v % ReliefMesh::kTileSide : v / ReliefMesh::kTileSide) == line;
+        };
+        for (const auto& [edge, count] : uses) {
+            bool alongSide = false;
+            for (const int line : {0, ReliefMesh::kTileCells}) {
+                for (const bool columns : {true, false}) {
+                    alongSide = alongSide || (onSide(edge.first, line, columns) &&
+                                              onSide(edge.second, line, columns));
+                }
+            }
+            if (count == 1 && !alongSide) {
+                ++edgesChecked;
+                ASSERT_EQ(drawnZ(tile, edge.first), 0.0f) << "tile " << tile;
+                ASSERT_EQ(drawnZ(tile, edge.second), 0.0f) << "tile " << tile;
+            }
+        }
+        // Neighbours draw the vertices of their shared sides at the same heights, whatever
+        // their details (only the cut-out decides which of the side's segments each draws).
+        const int j = tile % ReliefMesh::kTiles;
+        const int i = tile / ReliefMesh::kTiles;
+        const auto sameHeights = [](const std::set<Segment>& a, const std::set<Segment>& b) {
+            std::map<std::pair<float, float>, float> heights;
+            for (const Segment& s : a) {
+                heights[{s[0], s[1]}] = s[2];
+                heights[{s[3], s[4]}] = s[5];
+            }
+            for (const Segment& s : b) {
+                for (const int end : {0, 3}) {
+                    const auto found = heights.find({s[end], s[end + 1]});
+                    if (found != heights.end() && found->second != s[end + 2]) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        if (j + 1 < ReliefMesh::kTiles) {
+            ASSERT_TRUE(sameHeights(sideSegments(tile, true, 16), sideSegments(tile + 1, true, 0)))
+                << tile;
+        }
+        if (i + 1 < ReliefMesh::kTiles) {
+            ASSERT_TRUE(sameHeights(sideSegments(tile, false, 16),
+                                    sideSegments(tile + ReliefMesh::kTiles, false, 0)))
+                << tile;
+        }
+    }
+    EXPECT_GE(stepsSeen.size(), 3u);
+    EXPECT_GT(edgesChecked, 100);
+    // Away from the holes the surface keeps its height: tile (64, 64) lies in the black between
+    // them.
+    const int between = 64 + ReliefMesh::kTiles * 64;
+    ASSERT_GT(mesh->triangles(between), 0);
+    for (int slot = 0; slot < ReliefMesh::kTileVertices; ++slot) {
+        EXPECT_FALSE(mesh->onEdge(between, slot)) << slot;
+    }
+}
+
+TEST_F(ReliefMeshTest, SeenEdgeOnARaisedConeShowsItsNearSlope) {
+    // A cone raised towards -z in the middle of a picture whose green grows from left to right,
+    // seen exactly edge-on from the left: the near slope hides the far one. A relief culled
+    // from the wrong side would show the far slope's inside instead, which is greener.
+    colourInWithHoles({});
+    for (int r = 0; r < sculpture.heightsHeight; ++r) {
+        for (int c = 0; c < sculpture.heightsWidth; ++c) {
+            const float d = std::hypot(static_cast<float>(c - 1024), static_cast<float>(r - 1024));
+            sculpture.heights[static_cast<std::size_t>(c + sculpture.heightsWidth * r)] =
+                -0.3f * std::max(0.0f, 1.0f - d / 400.0f);
+        }
+    }
+    mesh->build(sculpture);
+    const std::vector<std::uint8_t> pixels = drawFrom({-1.5f, 0.5f, 0.0f});
+    long green = 0;
+    long drawn = 0;
+    for (std::size_t p = 0; p < pixels.size(); p += 4) {
+        if (pixels[p] != 255 || pixels[p + 2] != 255) {
+            green += pixels[p + 1];
+            ++drawn;
+        }
+    }
+    ASSERT_GT(drawn, 1000);
+    // The near slope spans x 0.3..0.5, where the green is below 128.
+    EXPECT_LT(green / drawn, 128);
+}
+
+TEST_F(ReliefMeshTest, AStrokeDrawsAsAFullRebuildWouldDrawIt) {
+    // A brush moves only heights: they are written into the arrays draw() keeps, also along the
+    // edge of a hole, where they are held at z = 0.
+    colourInWithHoles({{1024, 1024, 150}});
+    mesh->build(sculpture);
+    const Vec3 eye{0.9f, -0.3f, -1.4f};
+    const std::vector<std::uint8_t> before = drawFrom(eye);
+    for (int dab = 0; dab < 20; ++dab) {
+        sculpture.applyTool(SculptTool::up, 1024.0f, 1024.0f, 0.2f);
+    }
+    mesh->build(sculpture);
+    const std::vector<std::uint8_t> stroked = drawFrom(eye);
+    EXPECT_FALSE(stroked == before);
+    mesh->markAllChanged();
+    mesh->build(sculpture);
+    EXPECT_TRUE(drawFrom(eye) == stroked);
 }
