@@ -278,6 +278,7 @@ void reliefSeeds(const std::filesystem::path& folder) {
         ReliefGrid grid;
         grid.width = side[0];
         grid.height = side[1];
+        grid.threshold = 0.25f * static_cast<float>(index);
         grid.heights.resize(static_cast<std::size_t>(side[0]) * side[1]);
         for (std::size_t i = 0; i < grid.heights.size(); ++i) {
             grid.heights[i] = index == 0 ? 0.0f : static_cast<float>(i % 7) / 3.5f - 1.0f;

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the reader of a sculpture's relief file. A file it accepts holds a
-// grid of the size its header gives, every height within -1..1, and writes back to the same
-// grid.
+// grid of the size its header gives, every height within -1..1 and a threshold (if any) within
+// 0..1, and writes back to the same grid and threshold.
 
 #include "sculpt/ReliefFile.h"
 
@@ -27,8 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
+    if (grid.threshold && !(*grid.threshold >= 0.0f && *grid.threshold <= 1.0f)) {
+        std::abort();
+    }
     ReliefGrid again;
-    if (!decodeRelief(encodeRelief(grid), again, error) || again.heights != grid.heights) {
+    if (!decodeRelief(encodeRelief(grid), again, error) || again.heights != grid.heights ||
+        again.threshold.value_or(1.0f) != grid.threshold.value_or(1.0f)) {
         std::abort();
     }
     return 0;

@@ -46,12 +46,13 @@ void GSculptProject::createNew(const std::string& folderName) {
     flattenRelief();
     cameraMode = ModelCameraMode::orbit;
     silhouetteZoom = 1.0f;
-    silhouetteThreshold = 1.0f;
+    silhouetteThreshold = kFirstThreshold;
 }
 
 void GSculptProject::openExisting(const std::string& folderName, bool inProjectsFolder) {
     G3DModelProject::openExisting(folderName, inProjectsFolder);
     flattenRelief();
+    silhouetteThreshold = kFirstThreshold;
     reliefLost = true;
     lossNoticeGiven = false;
     std::vector<std::uint8_t> bytes;
@@ -63,6 +64,7 @@ void GSculptProject::openExisting(const std::string& folderName, bool inProjects
         heightsWidth = grid.width;
         heightsHeight = grid.height;
         heights = std::move(grid.heights);
+        silhouetteThreshold = grid.threshold.value_or(kFirstThreshold);
         reliefLost = false;
         ++reliefVersion;
     }
@@ -88,7 +90,7 @@ bool GSculptProject::saveRelief() {
     if (!mayWriteFiles()) {
         return false;
     }
-    ReliefGrid grid{heightsWidth, heightsHeight, heights};
+    ReliefGrid grid{heightsWidth, heightsHeight, heights, silhouetteThreshold};
     return writeFileAtomically(fileInFolder(kReliefFile), encodeRelief(grid));
 }
 

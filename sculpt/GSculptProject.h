@@ -51,6 +51,8 @@ public:
     static constexpr float kGridSpan = 2048.0f;
     static constexpr float kBrushStep = 0.004f;
     static constexpr float kFlattenStrength = 0.1f;
+    // A new sculpture's threshold, and an older one's whose relief file did not keep it.
+    static constexpr float kFirstThreshold = 1.0f;
     static constexpr Vec3 kReliefCentre{0.5f, 0.5f, 0.0f};
 
     GSculptProject();
@@ -109,7 +111,7 @@ public:
     std::int32_t heightsWidth = 0;
     std::int32_t heightsHeight = 0;
     float silhouetteZoom = 1.0f;
-    float silhouetteThreshold = 1.0f;
+    float silhouetteThreshold = kFirstThreshold;
     float heightMin = -1.0f;
     float heightMax = 1.0f;
     bool reliefLost = false;

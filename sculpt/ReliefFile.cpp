@@ -10,8 +10,9 @@
 namespace {
 
 constexpr char kMagic[4] = {'Q', 'R', 'L', 'F'};
-constexpr std::uint32_t kVersion = 1;
-constexpr std::size_t kHeaderSize = 24;
+constexpr std::uint32_t kVersion = 2;
+constexpr std::size_t kHeaderSize = 28;
+constexpr std::size_t kVersion1HeaderSize = 24;
 constexpr int kCompressionLevel = 1; // a mostly flat relief packs small even at the fastest
 
 void putWord(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
@@ -57,19 +58,37 @@ std::vector<std::uint8_t> encodeRelief(const ReliefGrid& grid) {
     putWord(bytes, 4, kVersion);
     putWord(bytes, 8, static_cast<std::uint32_t>(grid.width));
     putWord(bytes, 12, static_cast<std::uint32_t>(grid.height));
-    putWord(bytes, 16, static_cast<std::uint32_t>(packed));
-    putWord(bytes, 20, libdeflate_crc32(0, bytes.data() + kHeaderSize, packed));
+    putWord(bytes, 16, std::bit_cast<std::uint32_t>(grid.threshold.value_or(1.0f)));
+    putWord(bytes, 20, static_cast<std::uint32_t>(packed));
+    putWord(bytes, 24, libdeflate_crc32(0, bytes.data() + kHeaderSize, packed));
     return bytes;
 }
 
 bool decodeRelief(std::span<const std::uint8_t> bytes, ReliefGrid& grid, std::string& error) {
-    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    if (bytes.size() < kVersion1HeaderSize ||
+        std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
         error = "not a relief file";
         return false;
     }
-    if (getWord(bytes, 4) != kVersion) {
+    const std::uint32_t version = getWord(bytes, 4);
+    if (version != kVersion && version != 1) {
         error = "a relief file of another version";
         return false;
+    }
+    const std::size_t headerSize = version == 1 ? kVersion1HeaderSize : kHeaderSize;
+    if (bytes.size() < headerSize) {
+        error = "not a relief file";
+        return false;
+    }
+    // The payload's size and checksum follow the threshold, or the size where it has none.
+    const std::size_t sizeAt = headerSize - 8;
+    std::optional<float> threshold;
+    if (version != 1) {
+        threshold = std::bit_cast<float>(getWord(bytes, 16));
+        if (!(*threshold >= 0.0f && *threshold <= 1.0f)) { // also refuses NaN
+            error = "the relief's threshold is not possible";
+            return false;
+        }
     }
     const auto width = static_cast<std::int32_t>(getWord(bytes, 8));
     const auto height = static_cast<std::int32_t>(getWord(bytes, 12));
@@ -77,13 +96,13 @@ bool decodeRelief(std::span<const std::uint8_t> bytes, ReliefGrid& grid, std::st
         error = "the relief's size is not possible";
         return false;
     }
-    const std::uint32_t payload = getWord(bytes, 16);
-    if (payload != bytes.size() - kHeaderSize) {
+    const std::uint32_t payload = getWord(bytes, sizeAt);
+    if (payload != bytes.size() - headerSize) {
         error = "the relief file is cut short or has bytes to spare";
         return false;
     }
-    const std::span<const std::uint8_t> packed = bytes.subspan(kHeaderSize);
-    if (libdeflate_crc32(0, packed.data(), packed.size()) != getWord(bytes, 20)) {
+    const std::span<const std::uint8_t> packed = bytes.subspan(headerSize);
+    if (libdeflate_crc32(0, packed.data(), packed.size()) != getWord(bytes, sizeAt + 4)) {
         error = "the relief file is damaged";
         return false;
     }
@@ -106,5 +125,6 @@ bool decodeRelief(std::span<const std::uint8_t> bytes, ReliefGrid& grid, std::st
     grid.width = width;
     grid.height = height;
     grid.heights = std::move(heights);
+    grid.threshold = threshold;
     return true;
 }

@@ -4,15 +4,18 @@
 //
 // Layout, little-endian:
 //   0  "QRLF"
-//   4  uint32 version (1)
+//   4  uint32 version (2)
 //   8  int32  width of the height grid (a power of two, 1..kMaxSide)
 //   12 int32  height of the height grid (likewise)
-//   16 uint32 byte count of the payload that follows
-//   20 uint32 CRC-32 of the payload
-//   24 payload: the heights as float32, row-major, deflate-compressed
-// The file is exactly header plus payload; every height is finite and within -1..1.
+//   16 float32 the silhouette's threshold, within 0..1: the cut-out is the child's work too
+//   20 uint32 byte count of the payload that follows
+//   24 uint32 CRC-32 of the payload
+//   28 payload: the heights as float32, row-major, deflate-compressed
+// The file is exactly header plus payload; every height is finite and within -1..1. Version 1
+// files, written before the threshold was kept, lack the threshold field and are read too.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,7 +24,8 @@ struct ReliefGrid {
     static constexpr int kMaxSide = 4096;
     int width = 0;
     int height = 0;
-    std::vector<float> heights; // width x height
+    std::vector<float> heights;     // width x height
+    std::optional<float> threshold; // none in a version 1 file
 };
 
 std::vector<std::uint8_t> encodeRelief(const ReliefGrid& grid);

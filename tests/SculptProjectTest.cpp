@@ -157,6 +157,7 @@ TEST_F(SculptProjectTest, PickingMeetsThePicturesSquareInFrontOfTheRayOnly) {
 TEST_F(SculptProjectTest, TheReliefSurvivesARestartAndTheFolderListsAsASculpture) {
     sculpture.applyTool(SculptTool::up, 700.0f, 900.0f, 0.15f);
     sculpture.distance = 3.25f;
+    sculpture.silhouetteThreshold = 0.37f;
     ASSERT_TRUE(sculpture.saveData());
     sculpture.picture.upload(256, 256, 4, nullptr, false, true, false, false);
     ASSERT_TRUE(sculpture.saveMetaData()); // a new picture after the sculpting
@@ -168,6 +169,7 @@ TEST_F(SculptProjectTest, TheReliefSurvivesARestartAndTheFolderListsAsASculpture
     EXPECT_EQ(loaded.heightsWidth, 64);
     EXPECT_EQ(loaded.heightsHeight, 32);
     EXPECT_EQ(loaded.heights, sculpture.heights);
+    EXPECT_EQ(loaded.silhouetteThreshold, 0.37f) << "the cut-out is kept as it was";
     EXPECT_EQ(loaded.picture.width, 256);
     EXPECT_EQ(loaded.distance, 3.25f) << "the vehicle stream's fields are kept";
 
@@ -178,16 +180,27 @@ TEST_F(SculptProjectTest, TheReliefSurvivesARestartAndTheFolderListsAsASculpture
     std::vector<ProjectKind> kinds{lists.projects[0]->kind, lists.projects[1]->kind};
     std::sort(kinds.begin(), kinds.end());
     EXPECT_EQ(kinds, (std::vector<ProjectKind>{ProjectKind::Vehicle, ProjectKind::Sculpt}));
+
+    // A file written before the threshold was kept: version 1, without the threshold's bytes.
+    std::vector<std::uint8_t> older = reliefBytes();
+    older.erase(older.begin() + 16, older.begin() + 20);
+    older[4] = 1;
+    writeRelief(older);
+    GSculptProject reopened;
+    reopened.openExisting(kFolder, true);
+    EXPECT_FALSE(reopened.reliefLost);
+    EXPECT_EQ(reopened.heights, sculpture.heights);
+    EXPECT_EQ(reopened.silhouetteThreshold, GSculptProject::kFirstThreshold);
 }
 
 TEST_F(SculptProjectTest, AMissingOrDamagedReliefOpensFlatWithThePictureAndSaysSoOnce) {
     sculpture.applyTool(SculptTool::down, 1024.0f, 1024.0f, 0.3f);
     ASSERT_TRUE(sculpture.saveData());
     const std::vector<std::uint8_t> good = reliefBytes();
-    ASSERT_GT(good.size(), 24u);
+    ASSERT_GT(good.size(), 28u);
 
     // A relief with a height out of range, packed and checked as a sound file would be.
-    ReliefGrid wild{64, 32, sculpture.heights};
+    ReliefGrid wild{64, 32, sculpture.heights, 1.0f};
     wild.heights[5] = 1.5f;
     const auto flipped = [&](std::size_t at) {
         std::vector<std::uint8_t> bytes = good;
@@ -202,7 +215,8 @@ TEST_F(SculptProjectTest, AMissingOrDamagedReliefOpensFlatWithThePictureAndSaysS
         flipped(4),              // version
         flipped(8),              // width, no longer a power of two
         flipped(13),             // height, far too large
-        flipped(16),             // payload size
+        flipped(19),             // threshold, now infinite
+        flipped(20),             // payload size
         flipped(good.size() - 3) // payload, caught by its checksum
     };
     const auto opensFlat = [&](const std::string& what) {
