@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,8 @@ struct PagesSetup {
         vehiclePage.setProject(&vehicle);
         vehiclePage.layout(area.left, area.top, area.right, area.bottom);
 
+        // The stroke's end saves the sculpture into its folder.
+        std::filesystem::create_directories(base.path() / "Projects" / kSculptFolder);
         sculpture.createNew(kSculptFolder);
         if (!sculpture.loadTemplate(kBee)) {
             return;
