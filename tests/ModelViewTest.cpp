@@ -367,6 +367,41 @@ TEST_F(ModelViewTest, TransitionTakesItsEndsFromTheModesTable) {
     }
 }
 
+TEST_F(ModelViewTest, AReliefFliesFromItsNearerTurntableAndOnlyFromTheEditorsOrbit) {
+    const Vec3 centre{0.0f, 0.05f, 0.0f};
+    const Vec3 saved{0.1f, 0.2f, 0.0f};
+    const float turntable = 7.0f - kTwoPi;
+    auto model = makeVehicle({}, true);
+    model->view.kind = ModelViewKind::relief;
+    model->turntableAngle = 7.0f;
+    model->turntableCentre = centre;
+    model->savedTarget = saved;
+    model->yaw = 1.0f;
+    model->pitch = 0.1f;
+    model->distance = 2.0f;
+    const End home{2.5f, 3.5f, turntable, 0.2f, centre, 2.2f, 1.0f, 1.0f};
+    const End orbit{2.0f, 3.0f, 1.0f, 0.1f, saved, 2.0f, 1.0f, 1.0f};
+    const End fixed{4.0f, 5.0f, 0.0f, 0.0f, {}, 2.5f, 0.0f, 0.0f};
+
+    model->cameraMode = ModelCameraMode::turntable;
+    model->view.startTransition({0, 0, 10, 10}, {0, 0, 20, 20}, 0.6f, ModelCameraMode::turntable,
+                                ModelCameraMode::orbit);
+    expectFrom(model->view.transition, home);
+    expectTo(model->view.transition, orbit);
+
+    // From the track's orbit a relief takes no values: the flight starts where the last began.
+    model->cameraMode = ModelCameraMode::trackOrbit;
+    model->view.startTransition({0, 0, 10, 10}, {0, 0, 20, 20}, 0.6f, ModelCameraMode::trackOrbit,
+                                ModelCameraMode::fixed);
+    expectFrom(model->view.transition, home);
+    expectTo(model->view.transition, fixed);
+
+    model->cameraMode = ModelCameraMode::centred;
+    model->view.startTransition({0, 0, 10, 10}, {0, 0, 20, 20}, 0.6f, ModelCameraMode::turntable,
+                                ModelCameraMode::orbit);
+    expectFrom(model->view.transition, {4.0f, 5.0f, turntable, 0.2f, centre, 2.2f, 1.0f, 1.0f});
+}
+
 TEST_F(ModelViewTest, TransitionToTheFixedViewEndsFlatOnTheOpaqueCard) {
     auto model = makeVehicle({200, 40, 40}, true);
     model->cameraMode = ModelCameraMode::trackOrbit;

@@ -416,15 +416,20 @@ void ModelView::startTransition(const ViewportRect& fromRect, const ViewportRect
     const G3DModelProject& m = *model;
     const ModelCameraMode current = m.cameraMode;
     const bool empty = m.firstGroupTriangles() == 0;
+    const bool relief = kind == ModelViewKind::relief;
     // The camera of one end; none for a mode that has no camera of its own.
     const auto endFor = [&](ModelCameraMode mode, bool isTo) -> std::optional<TransitionEnd> {
         TransitionEnd end;
         switch (mode) {
         case ModelCameraMode::turntable:
-            end.fog = {current == ModelCameraMode::trackOrbit ? m.distance
-                       : current == ModelCameraMode::centred  ? 4.0f
-                                                              : 5.0f,
-                       current == ModelCameraMode::trackOrbit ? m.distance + 1.0f : 5.0f};
+            if (current == ModelCameraMode::trackOrbit) {
+                end.fog = {m.distance, m.distance + 1.0f};
+            } else if (current == ModelCameraMode::centred) {
+                end.fog = {4.0f, 5.0f};
+            } else {
+                // A relief's turntable is fogged nearer, as it is drawn.
+                end.fog = relief ? kReliefTurntableFog : FogRange{5.0f, 5.0f};
+            }
             end.yaw = wrapAngle(m.turntableAngle);
             end.pitch = m.turntableElevation;
             end.target = m.turntableCentre;
@@ -434,6 +439,11 @@ void ModelView::startTransition(const ViewportRect& fromRect, const ViewportRect
             break;
         case ModelCameraMode::orbit:
         case ModelCameraMode::trackOrbit:
+            // A relief leaves only the editor's orbit with its camera; from the other, the
+            // flight starts where the last one left its values.
+            if (relief && !isTo && mode == ModelCameraMode::trackOrbit) {
+                return std::nullopt;
+            }
             end.fog = current == ModelCameraMode::centred ? FogRange{4.0f, 5.0f}
                                                           : FogRange{m.distance, m.distance + 1.0f};
             end.yaw = empty ? 0.0f : wrapAngle(m.yaw);
