@@ -278,6 +278,23 @@ void expectFrom(const ModelTransition& t, const End& e) {
     EXPECT_EQ(t.fade.from, e.fade);
 }
 
+constexpr Vec3 kCentre{0.0f, 0.05f, 0.0f};
+constexpr Vec3 kSaved{0.1f, 0.2f, 0.0f};
+constexpr float kTurntable = 7.0f - kTwoPi; // the turntable's angle, wrapped
+
+// A model whose turntable and orbit hold the values the flights below are written for.
+std::unique_ptr<G3DModelProject> flightModel(bool mesh, ModelViewKind kind) {
+    auto model = makeVehicle({}, mesh);
+    model->view.kind = kind;
+    model->turntableAngle = 7.0f;
+    model->turntableCentre = kCentre;
+    model->savedTarget = kSaved;
+    model->yaw = 1.0f;
+    model->pitch = 0.1f;
+    model->distance = 2.0f;
+    return model;
+}
+
 void expectTo(const ModelTransition& t, const End& e) {
     EXPECT_EQ(t.fov.to, 20.0f);
     EXPECT_FLOAT_EQ(t.fogStart.to, e.fogStart);
@@ -293,9 +310,6 @@ void expectTo(const ModelTransition& t, const End& e) {
 } // namespace
 
 TEST_F(ModelViewTest, TransitionTakesItsEndsFromTheModesTable) {
-    const Vec3 centre{0.0f, 0.05f, 0.0f};
-    const Vec3 saved{0.1f, 0.2f, 0.0f};
-    const float turntable = 7.0f - kTwoPi;
     struct Case {
         const char* name;
         bool empty;
@@ -311,21 +325,21 @@ TEST_F(ModelViewTest, TransitionTakesItsEndsFromTheModesTable) {
          ModelCameraMode::turntable,
          ModelCameraMode::turntable,
          ModelCameraMode::orbit,
-         {5.0f, 5.0f, turntable, 0.2f, centre, 2.2f, 1.0f, 1.0f},
-         {2.0f, 3.0f, 1.0f, 0.1f, saved, 2.0f, 1.0f, 1.0f}},
+         {5.0f, 5.0f, kTurntable, 0.2f, kCentre, 2.2f, 1.0f, 1.0f},
+         {2.0f, 3.0f, 1.0f, 0.1f, kSaved, 2.0f, 1.0f, 1.0f}},
         {"home to editor, empty",
          true,
          ModelCameraMode::turntable,
          ModelCameraMode::turntable,
          ModelCameraMode::orbit,
-         {5.0f, 5.0f, turntable, 0.2f, centre, 2.2f, 1.0f, 0.0f},
-         {2.0f, 6.0f, 0.0f, 0.0f, saved, 2.0f, 0.0f, 0.725f}},
+         {5.0f, 5.0f, kTurntable, 0.2f, kCentre, 2.2f, 1.0f, 0.0f},
+         {2.0f, 6.0f, 0.0f, 0.0f, kSaved, 2.0f, 0.0f, 0.725f}},
         {"3D page to picture",
          false,
          ModelCameraMode::trackOrbit,
          ModelCameraMode::trackOrbit,
          ModelCameraMode::fixed,
-         {2.0f, 3.0f, 1.0f, 0.1f, saved, 2.0f, 1.0f, 1.0f},
+         {2.0f, 3.0f, 1.0f, 0.1f, kSaved, 2.0f, 1.0f, 1.0f},
          {4.0f, 5.0f, 0.0f, 0.0f, {}, 2.5f, 0.0f, 0.0f}},
         {"picture to 3D page, empty",
          true,
@@ -333,31 +347,25 @@ TEST_F(ModelViewTest, TransitionTakesItsEndsFromTheModesTable) {
          ModelCameraMode::fixed,
          ModelCameraMode::trackOrbit,
          {4.0f, 5.0f, 0.0f, 0.0f, {}, 2.5f, 1.0f, 0.0f},
-         {2.0f, 6.0f, 0.0f, 0.0f, saved, 2.0f, 0.0f, 0.0f}},
-        {"turntable while in the track orbit",
+         {2.0f, 6.0f, 0.0f, 0.0f, kSaved, 2.0f, 0.0f, 0.0f}},
+        {"kTurntable while in the track orbit",
          false,
          ModelCameraMode::trackOrbit,
          ModelCameraMode::turntable,
          ModelCameraMode::trackOrbit,
-         {2.0f, 3.0f, turntable, 0.2f, centre, 2.2f, 1.0f, 1.0f},
-         {2.0f, 3.0f, 1.0f, 0.1f, saved, 2.0f, 1.0f, 1.0f}},
+         {2.0f, 3.0f, kTurntable, 0.2f, kCentre, 2.2f, 1.0f, 1.0f},
+         {2.0f, 3.0f, 1.0f, 0.1f, kSaved, 2.0f, 1.0f, 1.0f}},
         {"from the centred view",
          false,
          ModelCameraMode::centred,
          ModelCameraMode::turntable,
          ModelCameraMode::orbit,
-         {4.0f, 5.0f, turntable, 0.2f, centre, 2.2f, 1.0f, 1.0f},
-         {4.0f, 5.0f, 1.0f, 0.1f, saved, 2.0f, 1.0f, 1.0f}},
+         {4.0f, 5.0f, kTurntable, 0.2f, kCentre, 2.2f, 1.0f, 1.0f},
+         {4.0f, 5.0f, 1.0f, 0.1f, kSaved, 2.0f, 1.0f, 1.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto model = makeVehicle({}, !c.empty);
-        model->turntableAngle = 7.0f;
-        model->turntableCentre = centre;
-        model->savedTarget = saved;
-        model->yaw = 1.0f;
-        model->pitch = 0.1f;
-        model->distance = 2.0f;
+        auto model = flightModel(!c.empty, ModelViewKind::vehicle);
         model->cameraMode = c.current;
         model->view.startTransition({0, 0, 10, 10}, {0, 0, 20, 20}, 0.6f, c.fromMode, c.toMode);
         EXPECT_EQ(model->cameraMode, ModelCameraMode::transition);
@@ -368,19 +376,9 @@ TEST_F(ModelViewTest, TransitionTakesItsEndsFromTheModesTable) {
 }
 
 TEST_F(ModelViewTest, AReliefFliesFromItsNearerTurntableAndOnlyFromTheEditorsOrbit) {
-    const Vec3 centre{0.0f, 0.05f, 0.0f};
-    const Vec3 saved{0.1f, 0.2f, 0.0f};
-    const float turntable = 7.0f - kTwoPi;
-    auto model = makeVehicle({}, true);
-    model->view.kind = ModelViewKind::relief;
-    model->turntableAngle = 7.0f;
-    model->turntableCentre = centre;
-    model->savedTarget = saved;
-    model->yaw = 1.0f;
-    model->pitch = 0.1f;
-    model->distance = 2.0f;
-    const End home{2.5f, 3.5f, turntable, 0.2f, centre, 2.2f, 1.0f, 1.0f};
-    const End orbit{2.0f, 3.0f, 1.0f, 0.1f, saved, 2.0f, 1.0f, 1.0f};
+    auto model = flightModel(true, ModelViewKind::relief);
+    const End home{2.5f, 3.5f, kTurntable, 0.2f, kCentre, 2.2f, 1.0f, 1.0f};
+    const End orbit{2.0f, 3.0f, 1.0f, 0.1f, kSaved, 2.0f, 1.0f, 1.0f};
     const End fixed{4.0f, 5.0f, 0.0f, 0.0f, {}, 2.5f, 0.0f, 0.0f};
 
     model->cameraMode = ModelCameraMode::turntable;
@@ -399,7 +397,7 @@ TEST_F(ModelViewTest, AReliefFliesFromItsNearerTurntableAndOnlyFromTheEditorsOrb
     model->cameraMode = ModelCameraMode::centred;
     model->view.startTransition({0, 0, 10, 10}, {0, 0, 20, 20}, 0.6f, ModelCameraMode::turntable,
                                 ModelCameraMode::orbit);
-    expectFrom(model->view.transition, {4.0f, 5.0f, turntable, 0.2f, centre, 2.2f, 1.0f, 1.0f});
+    expectFrom(model->view.transition, {4.0f, 5.0f, kTurntable, 0.2f, kCentre, 2.2f, 1.0f, 1.0f});
 }
 
 TEST_F(ModelViewTest, TransitionToTheFixedViewEndsFlatOnTheOpaqueCard) {
