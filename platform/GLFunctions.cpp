@@ -60,8 +60,7 @@ std::string loadGLFunctions() {
     const bool framebufferFunctions =
         glGenFramebuffers != nullptr && glDeleteFramebuffers != nullptr &&
         glBindFramebuffer != nullptr && glFramebufferTexture2D != nullptr &&
-        glCheckFramebufferStatus != nullptr && glGenerateMipmap != nullptr &&
-        glBlitFramebuffer != nullptr;
+        glCheckFramebufferStatus != nullptr && glGenerateMipmap != nullptr;
     support = glFunctionSupport(version, glewGetExtension("GL_ARB_framebuffer_object") == GL_TRUE,
                                 glBlendFuncSeparate != nullptr && glActiveTexture != nullptr,
                                 framebufferFunctions);

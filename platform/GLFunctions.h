@@ -26,7 +26,7 @@ GLVersion parseGLVersion(const char* text);
 // What the driver offers, in the terms start-up decides on.
 struct GLFunctionSupport {
     bool required = false;           // glBlendFuncSeparate and glActiveTexture
-    bool framebufferObjects = false; // framebuffer objects, their blits and glGenerateMipmap
+    bool framebufferObjects = false; // framebuffer objects and glGenerateMipmap
 };
 // Decides from the driver's version, whether it lists GL_ARB_framebuffer_object, and whether
 // the entry points were found.

@@ -13,20 +13,20 @@ namespace {
 
 // The texture repeats once every this many picture pixels.
 constexpr float kTexturePeriod = 512.0f;
+// The largest level a texture can have; restores the default range of sampled levels.
+constexpr GLint kDefaultMaxLevel = 1000;
 
 } // namespace
 
 PicturePainter::PicturePainter() {
     if (hasFramebufferObjects()) {
         glGenFramebuffers(1, &framebuffer);
-        glGenFramebuffers(1, &readFramebuffer);
     }
 }
 
 PicturePainter::~PicturePainter() {
     if (framebuffer != 0) {
         glDeleteFramebuffers(1, &framebuffer);
-        glDeleteFramebuffers(1, &readFramebuffer);
     }
 }
 
@@ -104,52 +104,65 @@ bool PicturePainter::refreshMipmaps(GLTexture& picture, const TexelArea& area) {
     if (framebuffer == 0) {
         return false;
     }
-    // Each level is blitted from the one above at half the size: a level's texel centre falls on
-    // the corner of four texels above it, and linear filtering gives their mean. A blit leaves
-    // the picture's sampling state alone; drawing each level with the picture's level range
-    // narrowed to the one above cost the software renderer some nine million instructions a
-    // level, more than the rest of a painting frame's own work.
     const RenderStateGuard guard;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    bindTexture(&picture);
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    int left = static_cast<int>(std::max(0.0f, std::floor(area.left)));
-    int top = static_cast<int>(std::max(0.0f, std::floor(area.top)));
-    int right =
-        static_cast<int>(std::min(static_cast<float>(picture.width), std::ceil(area.right)));
-    int bottom =
-        static_cast<int>(std::min(static_cast<float>(picture.height), std::ceil(area.bottom)));
+    glDisable(GL_FOG);
+    glDisable(GL_BLEND);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    float left = std::max(0.0f, std::floor(area.left));
+    float top = std::max(0.0f, std::floor(area.top));
+    float right = std::min(static_cast<float>(picture.width), std::ceil(area.right));
+    float bottom = std::min(static_cast<float>(picture.height), std::ceil(area.bottom));
     bool complete = true;
     for (int level = 1;
          complete && (picture.width >> (level - 1) > 1 || picture.height >> (level - 1) > 1);
          ++level) {
-        const int aboveWidth = std::max(1, picture.width >> (level - 1));
-        const int aboveHeight = std::max(1, picture.height >> (level - 1));
         const int width = std::max(1, picture.width >> level);
         const int height = std::max(1, picture.height >> level);
-        left /= 2;
-        top /= 2;
-        right = std::min(width, (right + 1) / 2);
-        bottom = std::min(height, (bottom + 1) / 2);
+        left = std::floor(left / 2.0f);
+        top = std::floor(top / 2.0f);
+        right = std::min(static_cast<float>(width), std::ceil(right / 2.0f));
+        bottom = std::min(static_cast<float>(height), std::ceil(bottom / 2.0f));
         if (left >= right || top >= bottom) {
             break;
         }
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               picture.name, level - 1);
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               picture.name, level);
-        complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
-                   glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        // The level above is the only one sampled; this one is drawn into. A texel's centre
+        // falls on the corner of four texels above it: linear filtering gives their mean.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level - 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.name,
+                               level);
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         if (!complete) {
             break;
         }
-        // A side of one texel above stays one texel: it is copied, not halved.
-        glBlitFramebuffer(std::min(2 * left, aboveWidth - 1), std::min(2 * top, aboveHeight - 1),
-                          std::min(2 * right, aboveWidth), std::min(2 * bottom, aboveHeight), left,
-                          top, right, bottom, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glViewport(0, 0, width, height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+        const float w = static_cast<float>(width);
+        const float h = static_cast<float>(height);
+        const float positions[8] = {left, top, right, top, right, bottom, left, bottom};
+        const float texCoords[8] = {left / w,  top / h,    right / w, top / h,
+                                    right / w, bottom / h, left / w,  bottom / h};
+        glVertexPointer(2, GL_FLOAT, 0, positions);
+        glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     }
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kDefaultMaxLevel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return complete;
 }

@@ -40,13 +40,12 @@ public:
         float right = 0.0f;
         float bottom = 0.0f;
     };
-    // Rebuilds the picture's mipmap levels over `area` from level 0, each level blitted from
-    // the one above at half its size. False when the card cannot draw into a level (the
+    // Rebuilds the picture's mipmap levels over `area` from level 0, each level drawn from the
+    // one above through the framebuffer. False when the card cannot draw into a level (the
     // levels are then partly rebuilt) or without framebuffer objects.
     bool refreshMipmaps(GLTexture& picture, const TexelArea& area);
 
 private:
-    GLuint framebuffer = 0;           // drawn into: the picture, or the mipmap level refreshed
-    GLuint readFramebuffer = 0;       // the level above the one refreshed
+    GLuint framebuffer = 0;
     std::array<TexelArea, 9> touched; // the discs of one paint, one per landscape copy
 };
