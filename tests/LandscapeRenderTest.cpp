@@ -320,7 +320,7 @@ TEST_F(LandscapeRenderTest, LabelsFadeWithDistanceAsTheFogDoes) {
     const int middle = labelAlpha(1.5f);
     EXPECT_GT(middle, 0);
     EXPECT_LT(middle, 255);
-    EXPECT_EQ(labelAlpha(4.0f), 0);   // beyond 1.2 x the fog end
+    EXPECT_EQ(labelAlpha(4.0f), -1);  // beyond 1.2 x the fog end: faded out, so not drawn
     EXPECT_EQ(labelAlpha(-1.0f), -1); // behind the eye
 }
 

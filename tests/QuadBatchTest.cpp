@@ -137,6 +137,17 @@ TEST_F(QuadBatchTest, RibbonCountsAndClippingOverASingleLandscape) {
 
     addGroundRibbon(square, 1, kOpaqueWhite, 0.02f, &single);
     EXPECT_EQ(batch.triangleCount, 0);
+
+    // No wider than its feathering (route and cursor rings): full colour along the middle line
+    // only, fading to both rims, with no empty band between them.
+    addGroundRibbon(square, 4, kOpaqueWhite, 0.003f, &single);
+    EXPECT_EQ(batch.vertexCount, 3 * 5);
+    EXPECT_EQ(batch.triangleCount, 4 * 4);
+    const int alongFirstPoint[3] = {0, 255, 0};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(batch.colours[k * 4 + 3], alongFirstPoint[k]) << "line " << k;
+    }
+    batch.empty();
 }
 
 TEST_F(QuadBatchTest, GroundCircleFollowsTheGroundHeight) {

@@ -32,6 +32,7 @@ namespace {
 constexpr ModelCameraMode kTrackModelMode = ModelCameraMode::trackOrbit; // draws the full picture
 constexpr int kLabelBoxMargin = 5;      // logical units around "START" and "FINISH"
 constexpr float kLabelFadeReach = 1.2f; // a label is gone at this multiple of the fog end
+constexpr int kInvisible = 255;         // the transparency at which nothing of a colour shows
 constexpr int kRouteRingTransparency = 80;
 constexpr int kCursorRingTransparency = 200;
 constexpr int kSoftRings = 5;
@@ -462,7 +463,7 @@ void LandscapeRenderer::drawRouteLabel(float x, float z, int index) {
     const float reach = kLabelFadeReach * fog.end - fog.start;
     const float fade = reach > 0.0f ? std::clamp((d - fog.start) / reach, 0.0f, 1.0f)
                                     : (d <= fog.start ? 0.0f : 1.0f);
-    const int transparency = static_cast<int>(255.0f * fade);
+    const int transparency = static_cast<int>(static_cast<float>(kInvisible) * fade);
 
     char text[16];
     const int last = static_cast<int>(track->route.size()) - 1;
@@ -476,12 +477,19 @@ void LandscapeRenderer::drawRouteLabel(float x, float z, int index) {
 
     const UiSkin& skin = uiSkin();
     const BitmapFont& font = skin.arial11Bold;
-    if (index == 0 || index == last) {
-        const int halfWidth = textWidth(font, text) / 2 + kLabelBoxMargin;
+    const bool boxed = index == 0 || index == last;
+    const int halfWidth = textWidth(font, text) / 2 + kLabelBoxMargin;
+    if (boxed) {
+        (index == 0 ? startLabelHalfWidth : finishLabelHalfWidth) = halfWidth;
+    }
+    // Faded out altogether, a label would cost the software renderer its pixels and change none.
+    if (transparency >= kInvisible) {
+        return;
+    }
+    if (boxed) {
         const int halfHeight = font.lineHeight / 2 + kLabelBoxMargin;
         drawPanelTinted(skin.radius5, sx - halfWidth, sy - halfHeight, sx + halfWidth,
                         sy + halfHeight, {0, 0, 0, transparency});
-        (index == 0 ? startLabelHalfWidth : finishLabelHalfWidth) = halfWidth;
     } else {
         if (checkPointIcon == nullptr) {
             checkPointIcon = findIcon("Marrowby_RGBA", "checkPoint");

@@ -35,20 +35,25 @@ void addGroundRibbon(const Vec3* points, int count, Colour colour, float width,
     if (count < 2) {
         return;
     }
-    setBatchMode(BatchMode::Coloured3D);
-    QuadBatch& batch = quadBatch();
-    if (!batch.hasRoom(4 * (count + 1), 6 * count)) {
-        return;
-    }
-    const bool clip = grid != nullptr && !grid->repeats();
     const float e = (width - kFeather) * 0.5f + kFeather;
     const float inner = std::max(0.0f, e - kFeather);
     const float outer = std::max(kFeather, e);
-    const std::array<float, 4> offsets = {outer, inner, -inner, -outer};
+    // Across the ribbon: the rims fade out from the band's edges. A ribbon no wider than its
+    // feathering has no band, only a line of full colour between the rims, and one vertex fewer.
     const VertexColour rim = vertexColour(colour, 0);
     const VertexColour band = vertexColour(colour, colour.alpha());
-    const std::array<VertexColour, 4> colours = {rim, band, band, rim};
+    const bool banded = inner > 0.0f;
+    const int across = banded ? 4 : 3;
+    const std::array<float, 4> offsets = banded ? std::array<float, 4>{outer, inner, -inner, -outer}
+                                                : std::array<float, 4>{outer, 0.0f, -outer, 0.0f};
+    const std::array<VertexColour, 4> colours = {rim, band, banded ? band : rim, rim};
 
+    setBatchMode(BatchMode::Coloured3D);
+    QuadBatch& batch = quadBatch();
+    if (!batch.hasRoom(across * (count + 1), 2 * (across - 1) * count)) {
+        return;
+    }
+    const bool clip = grid != nullptr && !grid->repeats();
     const int first = batch.vertexCount;
     float previous = segmentDirection(points[count - 1], points[0]);
     for (int i = 0; i <= count; ++i) {
@@ -59,13 +64,13 @@ void addGroundRibbon(const Vec3* points, int count, Colour colour, float width,
         const float m = (c == 0.0f) ? 1.0f : 1.0f / c;
         const float offsetX = scalar::sinf(t) * m;
         const float offsetZ = scalar::cosf(t) * m;
-        for (int k = 0; k < 4; ++k) {
-            batch.putVertex(first + 4 * i + k, point.x + offsets[k] * offsetX, point.y,
+        for (int k = 0; k < across; ++k) {
+            batch.putVertex(first + across * i + k, point.x + offsets[k] * offsetX, point.y,
                             point.z + offsets[k] * offsetZ, kWhiteTexel, kWhiteTexel, colours[k]);
         }
         previous = r;
     }
-    batch.vertexCount += 4 * (count + 1);
+    batch.vertexCount += across * (count + 1);
 
     auto addTriangle = [&](int a, int b, int c) {
         const float* positions = batch.positions.get();
@@ -76,10 +81,10 @@ void addGroundRibbon(const Vec3* points, int count, Colour colour, float width,
         batch.putTriangle(a, b, c);
     };
     for (int i = 0; i < count; ++i) {
-        const int here = first + 4 * i;
-        const int next = here + 4;
-        // Three strips: outer-inner, inner-inner, inner-outer.
-        for (int strip = 0; strip < 3; ++strip) {
+        const int here = first + across * i;
+        const int next = here + across;
+        // A strip between each two neighbouring lines along the ribbon.
+        for (int strip = 0; strip + 1 < across; ++strip) {
             const int a = strip;
             const int b = strip + 1;
             addTriangle(here + a, next + a, next + b);
