@@ -231,7 +231,8 @@ TEST(SculptEditorEndToEnd, AColouredInBeeIsCutOutRaisedAndKeptAcrossARestart) {
     const fs::path reopenedShot = base / "reopened.png";
     const fs::path reopenedModel = base / "reopened-model.png";
     // The tile turns: seen at three moments, it shows the bee at least once.
-    const fs::path turned[3] = {homeShot, base / "home-later.png", base / "home-latest.png"};
+    const fs::path turned[3] = {base / "home.png", base / "home-later.png",
+                                base / "home-latest.png"};
     const std::string reopen = std::string("wait 4\n") + shot(turned[0]) + "wait 40\n" +
                                shot(turned[1]) + "wait 40\n" + shot(turned[2]) +
                                line("click", kOnlyTile) + kFlight + shot(reopenedShot) +
@@ -240,6 +241,7 @@ TEST(SculptEditorEndToEnd, AColouredInBeeIsCutOutRaisedAndKeptAcrossARestart) {
     ASSERT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.errors, "") << "the relief was read back";
     int tileBee = 0;
+    const fs::path* clearest = &turned[0];
     for (const fs::path& turn : turned) {
         const DecodedPicture home = loadScreenshot(turn);
         int seen = 0;
@@ -252,9 +254,14 @@ TEST(SculptEditorEndToEnd, AColouredInBeeIsCutOutRaisedAndKeptAcrossARestart) {
                 seen += spread > 60 || p.r + p.g + p.b < 250;
             }
         }
-        tileBee = std::max(tileBee, seen);
+        if (seen > tileBee) {
+            tileBee = seen;
+            clearest = &turn;
+        }
     }
     EXPECT_GT(tileBee, 200) << "the tile shows the sculpture";
+    // The screenshot kept for people to look at is the moment the tile shows most of the bee.
+    fs::copy_file(*clearest, homeShot, fs::copy_options::overwrite_existing);
     const DecodedPicture picture = loadScreenshot(pictureShot);
     EXPECT_LT(changedPixels(picture, loadScreenshot(reopenedShot), 12, 66, 948, 474), 50);
     const DecodedPicture reopenedRelief = loadScreenshot(reopenedModel);
