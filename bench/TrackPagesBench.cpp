@@ -7,9 +7,11 @@
 // own threads are counted; process_cpu_ms is the CPU a frame takes on all threads, allocs_per_frame
 // the C++ allocations a frame makes.
 //
-// A stroke changes the landscape for every case after it (a hill raised stays), so each case also
-// measures the picture page on the landscape as it is just before and just after its own frames:
-// picture_cpu_ms is the mean of the two, and x_picture the case's frame over it.
+// The machine's load changes the software renderer's cost a good deal from one second to the next,
+// and a stroke changes the landscape for every case after it (a hill raised stays). So after its
+// own frames each case measures short spans of the picture page and of its own page in turn, on the
+// landscape as it stands, and x_picture is the median of the spans' ratios; picture_cpu_ms is the
+// picture page's median span.
 
 #include "app/GApplication.h"
 #include "support/BenchBaseFolder.h"
@@ -22,11 +24,14 @@
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -78,9 +83,16 @@ namespace {
 
 constexpr float kFrameSeconds = 0.02f;
 constexpr float kFlightSeconds = 0.6f;
-constexpr int kPictureFrames = 8; // measured before and after each case
+constexpr int kSpanFrames = 6; // frames measured in a span of one page
+constexpr int kSpanPairs = 9;  // spans of the picture page and of the case, in turn
 
 enum class Stroke { none, up, flatten, paint, offRoad, moveRouteEntry };
+
+// Where a case's stroke presses, in logical units.
+struct PressPoint {
+    int x = 0;
+    int y = 0;
+};
 
 // The application over a base folder holding the shipped samples, with the sample track that
 // has the most buildings open in its editor and made repeating. Built once for the whole run.
@@ -140,37 +152,34 @@ void release(GApplication& app, int x, int y) {
 
 using Tab = GMapEditorWidget::Tab;
 
-// The CPU a frame of the picture page takes on the landscape as it stands, in milliseconds.
-double pictureFrameMs(GApplication& app) {
-    app.trackEditor.chooseTab(Tab::pictureTab);
-    frame(app);
-    frame(app);
+// The CPU a frame takes over a few frames of the page as it stands, in milliseconds.
+double spanFrameMs(GApplication& app) {
     const double start = processCpuSeconds();
-    for (int i = 0; i < kPictureFrames; ++i) {
+    for (int i = 0; i < kSpanFrames; ++i) {
         frame(app);
     }
     constexpr double kMilliseconds = 1000.0;
-    return (processCpuSeconds() - start) * kMilliseconds / kPictureFrames;
+    return (processCpuSeconds() - start) * kMilliseconds / kSpanFrames;
 }
 
-void BM_TrackPageFrame(benchmark::State& state, int tab, Stroke stroke) {
-    GApplication* app = application();
-    if (app == nullptr) {
-        state.SkipWithError("no GL window, base folder or sample track");
-        return;
-    }
-    const double pictureBefore = pictureFrameMs(*app);
-    GMapEditorWidget& editor = app->trackEditor;
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Opens the case's page with its tool chosen and, for a stroke, the pointer pressed in the
+// middle of the view. Empty when the case cannot run, with the reason in `why`.
+std::optional<PressPoint> startCase(GApplication& app, int tab, Stroke stroke, const char*& why) {
+    GMapEditorWidget& editor = app.trackEditor;
     editor.chooseTab(tab);
-    frame(*app);
-    frame(*app);
+    frame(app);
+    frame(app);
     GMapProject& track = *editor.project;
     const ViewportRect view = editor.trackViewRect();
-    const int x = (view.left + view.right) / 2;
-    const int y = (view.top + view.bottom) / 2;
+    const PressPoint middle{(view.left + view.right) / 2, (view.top + view.bottom) / 2};
     switch (stroke) {
     case Stroke::none:
-        break;
+        return middle;
     case Stroke::up:
         editor.heightPage.tool = GHeightEditorWidget::Tool::up;
         break;
@@ -179,8 +188,8 @@ void BM_TrackPageFrame(benchmark::State& state, int tab, Stroke stroke) {
         break;
     case Stroke::paint:
         if (editor.heightPage.palette.count() == 0 || !editor.heightPage.canPaint()) {
-            state.SkipWithError("no texture to paint with, or no framebuffer objects");
-            return;
+            why = "no texture to paint with, or no framebuffer objects";
+            return std::nullopt;
         }
         editor.heightPage.choosePaint(0);
         break;
@@ -190,23 +199,43 @@ void BM_TrackPageFrame(benchmark::State& state, int tab, Stroke stroke) {
     case Stroke::moveRouteEntry: {
         // The start, placed under the pointer's aim and picked up by its label.
         RoutePoint& start = track.route[0];
-        const std::optional<Vec3> ground =
-            LandscapeBrush::pointUnder(track, static_cast<float>(x), static_cast<float>(y));
+        const std::optional<Vec3> ground = LandscapeBrush::pointUnder(
+            track, static_cast<float>(middle.x), static_cast<float>(middle.y));
         if (!ground) {
-            state.SkipWithError("the middle of the view shows no ground");
-            return;
+            why = "the middle of the view shows no ground";
+            return std::nullopt;
         }
         start.x = ground->x;
         start.z = ground->z;
         start.active = true;
-        frame(*app);
+        frame(app);
         break;
     }
     }
+    press(app, middle.x, middle.y);
+    frame(app);
+    return middle;
+}
+
+void endCase(GApplication& app, Stroke stroke, PressPoint at) {
     if (stroke != Stroke::none) {
-        press(*app, x, y);
+        release(app, at.x, at.y);
+        frame(app);
     }
-    frame(*app);
+}
+
+void BM_TrackPageFrame(benchmark::State& state, int tab, Stroke stroke) {
+    GApplication* app = application();
+    if (app == nullptr) {
+        state.SkipWithError("no GL window, base folder or sample track");
+        return;
+    }
+    const char* why = "";
+    std::optional<PressPoint> at = startCase(*app, tab, stroke, why);
+    if (!at) {
+        state.SkipWithError(why);
+        return;
+    }
     const long allocationsBefore = allocationCount.load();
     {
         const ProcessCpuCounter cpu(state);
@@ -217,14 +246,27 @@ void BM_TrackPageFrame(benchmark::State& state, int tab, Stroke stroke) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocationCount.load() - allocationsBefore) /
         static_cast<double>(state.iterations());
-    if (stroke != Stroke::none) {
-        release(*app, x, y);
+    endCase(*app, stroke, *at);
+
+    std::vector<double> pictureSpans;
+    std::vector<double> ratios;
+    for (int pair = 0; pair < kSpanPairs; ++pair) {
+        app->trackEditor.chooseTab(Tab::pictureTab);
         frame(*app);
+        frame(*app);
+        const double picture = spanFrameMs(*app);
+        at = startCase(*app, tab, stroke, why);
+        if (!at) {
+            state.SkipWithError(why);
+            return;
+        }
+        const double page = spanFrameMs(*app);
+        endCase(*app, stroke, *at);
+        pictureSpans.push_back(picture);
+        ratios.push_back(picture > 0.0 ? page / picture : 0.0);
     }
-    const double picture = 0.5 * (pictureBefore + pictureFrameMs(*app));
-    state.counters["picture_cpu_ms"] = picture;
-    state.counters["x_picture"] =
-        picture > 0.0 ? state.counters["process_cpu_ms"].value / picture : 0.0;
+    state.counters["picture_cpu_ms"] = median(pictureSpans);
+    state.counters["x_picture"] = median(ratios);
 }
 
 } // namespace
