@@ -59,8 +59,7 @@ void GSculptEditorWidget::open(GProject& opened) {
 std::optional<ModelEditorScreen::FlightPlan>
 GSculptEditorWidget::flightBetween(const GWidget& current, const GWidget& target) {
     const ViewportRect& picture = picturePage.pictureRect;
-    const ViewportRect wholePicturePage{picturePage.left, picturePage.top, picturePage.right,
-                                        picturePage.bottom};
+    const ViewportRect wholePicturePage = picturePage.bounds();
     const ViewportRect& modelView = modelPage.modelRect();
     constexpr ModelCameraMode orbit = ModelCameraMode::orbit;
     constexpr ModelCameraMode fixed = ModelCameraMode::fixed;

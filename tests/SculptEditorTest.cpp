@@ -137,9 +137,7 @@ TEST_F(SculptEditorTest, LeavingTheModelPageFliesThePictureToThePageChosen) {
     editor().layoutPage(editor().picturePage);
     editor().layoutPage(silhouette());
     editor().layoutPage(editor().modelPage);
-    const GWidget& pictures = editor().picturePage;
-    const ViewportRect wholePicturePage{pictures.left, pictures.top, pictures.right,
-                                        pictures.bottom};
+    const ViewportRect wholePicturePage = editor().picturePage.bounds();
     const Case cases[] = {
         {GSculptEditorWidget::pictureTab, &editor().picturePage, wholePicturePage,
          editor().picturePage.pictureRect, ModelCameraMode::fixed},

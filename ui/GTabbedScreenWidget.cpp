@@ -30,7 +30,7 @@ void GTabbedScreenWidget::layout(int l, int t, int r, int b) {
     tabBar.layout(r - kMargin - width, pageRect.bottom, r - kMargin, b - shape.bottomGap);
     tabStrip = shape.pressWidening > 0
                    ? ViewportRect{tabBar.left - shape.pressWidening, pageRect.bottom, r, b}
-                   : ViewportRect{tabBar.left, tabBar.top, tabBar.right, tabBar.bottom};
+                   : tabBar.bounds();
     if (currentPage != nullptr) {
         layoutPage(*currentPage);
     }

@@ -10,6 +10,8 @@
 //     pointer read the shared pointer arrays in update or draw.
 //   - The bool results say whether the widget handled the event; no caller relies on them.
 
+#include "ui/ViewportRect.h"
+
 class GWidget {
 public:
     virtual ~GWidget() = default;
@@ -30,6 +32,7 @@ public:
     bool containsPoint(int x, int y) const {
         return visible && x >= left && x < right && y >= top && y < bottom;
     }
+    ViewportRect bounds() const { return {left, top, right, bottom}; }
     int width() const { return right - left; }
     int height() const { return bottom - top; }
 

@@ -21,6 +21,7 @@
 #include "gfx/BoundTexture.h"
 #include "gfx/Matrix4.h"
 #include "ui/Colour.h"
+#include "ui/ViewportRect.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,16 +32,6 @@ enum class BatchMode {
     Coloured3D = 1, // untextured, 3D positions, the caller's matrices
     Smooth2D = 2,   // textured, mipmapped linear filtering, 2D positions
     Textured3D = 3, // textured, linear filtering, 3D positions, the caller's matrices
-};
-
-// A rectangle in logical units; right and bottom are exclusive.
-struct ViewportRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    bool operator==(const ViewportRect&) const = default;
 };
 
 class QuadBatch {

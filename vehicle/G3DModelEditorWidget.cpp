@@ -30,8 +30,7 @@ void G3DModelEditorWidget::takeProject(GProject& taken) {
 std::optional<ModelEditorScreen::FlightPlan>
 G3DModelEditorWidget::flightBetween(const GWidget& current, const GWidget& target) {
     const ViewportRect& picture = picturePage.pictureRect;
-    const ViewportRect wholePicturePage{picturePage.left, picturePage.top, picturePage.right,
-                                        picturePage.bottom};
+    const ViewportRect wholePicturePage = picturePage.bounds();
     const ViewportRect& grid = outlinePage.gridRect();
     const ViewportRect outlineView = outlinePage.flightRect();
     const ViewportRect& modelView = modelPage.viewRect;
