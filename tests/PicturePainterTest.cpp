@@ -62,11 +62,11 @@ TEST(PicturePainter, RefreshingTheAreaOfAChangeBringsItsMipmapLevelsUpToDate) {
         GLTexture refreshed;
         pictureWithBlock(refreshed, block.pictureWidth, block.pictureHeight, block.left, block.top,
                          block.width, block.height);
-        EXPECT_TRUE(painter.refreshMipmaps(
-            refreshed, {static_cast<float>(block.left), static_cast<float>(block.top),
-                        static_cast<float>(block.left + block.width),
-                        static_cast<float>(block.top + block.height)}));
-        // Rounding apart, the means the card would make.
-        EXPECT_LE(mipmapLag(refreshed), 2);
+        const PicturePainter::TexelArea area = {static_cast<float>(block.left),
+                                                static_cast<float>(block.top),
+                                                static_cast<float>(block.left + block.width),
+                                                static_cast<float>(block.top + block.height)};
+        EXPECT_TRUE(painter.refreshMipmaps(refreshed, {&area, 1}));
+        EXPECT_LE(mipmapLag(refreshed), 0.0);
     }
 }

@@ -408,8 +408,7 @@ TEST_F(TrackPagesTest, PaintKeepsTheMipmapLevelsUnderItsDiscsUpToDate) {
     const ScreenPoint at = screenOf(0.99f, 1.5f);
     press(at.x, at.y);
     frames(5);
-    // Rounding apart, the levels are the means the card would make of the painted picture.
-    EXPECT_LE(mipmapLag(track().picture), 2);
+    EXPECT_LE(mipmapLag(track().picture), 0.0);
     release(at.x, at.y);
     frames(1);
 }

@@ -13,8 +13,32 @@ namespace {
 
 // The texture repeats once every this many picture pixels.
 constexpr float kTexturePeriod = 512.0f;
-// The largest level a texture can have; restores the default range of sampled levels.
-constexpr GLint kDefaultMaxLevel = 1000;
+// The levels halved from a block read back around the paint; below them the levels are a few
+// kilobytes and are halved whole.
+constexpr int kFineLevels = 5;
+
+// Halves `width` x `height` RGBA texels into the first quarter of the same buffer, each texel
+// the rounded mean of the four above it; a side one texel across stays one across. A texel is
+// written only after the four it is made from are read, and no later texel reads it.
+void halveInPlace(std::uint8_t* texels, int width, int height) {
+    const int halfWidth = std::max(1, width / 2);
+    const int halfHeight = std::max(1, height / 2);
+    for (int y = 0; y < halfHeight; ++y) {
+        const std::uint8_t* upper =
+            texels + static_cast<std::size_t>(std::min(2 * y, height - 1)) * width * 4;
+        const std::uint8_t* lower =
+            texels + static_cast<std::size_t>(std::min(2 * y + 1, height - 1)) * width * 4;
+        std::uint8_t* out = texels + static_cast<std::size_t>(y) * halfWidth * 4;
+        for (int x = 0; x < halfWidth; ++x) {
+            const int a = 4 * std::min(2 * x, width - 1);
+            const int b = 4 * std::min(2 * x + 1, width - 1);
+            for (int c = 0; c < 4; ++c) {
+                out[4 * x + c] = static_cast<std::uint8_t>(
+                    (upper[a + c] + upper[b + c] + lower[a + c] + lower[b + c] + 2) >> 2);
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -86,11 +110,9 @@ bool PicturePainter::paint(GMapProject& track, GLTexture& brush, float x, float 
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         // The landscape samples every level of the picture: those under the discs follow, or
-        // the whole chain where the card cannot draw into a level.
-        bool refreshed = true;
-        for (int disc = 0; disc < touchedCount && refreshed; ++disc) {
-            refreshed = refreshMipmaps(picture, touched[static_cast<std::size_t>(disc)]);
-        }
+        // the whole chain where the painted level cannot be read back.
+        const bool refreshed = refreshMipmaps(
+            picture, std::span(touched).first(static_cast<std::size_t>(touchedCount)));
         if (!refreshed) {
             bindTexture(&picture);
             glGenerateMipmap(GL_TEXTURE_2D);
@@ -100,69 +122,74 @@ bool PicturePainter::paint(GMapProject& track, GLTexture& brush, float x, float 
     return drawable;
 }
 
-bool PicturePainter::refreshMipmaps(GLTexture& picture, const TexelArea& area) {
-    if (framebuffer == 0) {
+bool PicturePainter::refreshMipmaps(GLTexture& picture, std::span<const TexelArea> areas) {
+    if (framebuffer == 0 || picture.name == 0) {
         return false;
     }
     const RenderStateGuard guard;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    bindTexture(&picture);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_FOG);
-    glDisable(GL_BLEND);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    float left = std::max(0.0f, std::floor(area.left));
-    float top = std::max(0.0f, std::floor(area.top));
-    float right = std::min(static_cast<float>(picture.width), std::ceil(area.right));
-    float bottom = std::min(static_cast<float>(picture.height), std::ceil(area.bottom));
-    bool complete = true;
-    for (int level = 1;
-         complete && (picture.width >> (level - 1) > 1 || picture.height >> (level - 1) > 1);
-         ++level) {
-        const int width = std::max(1, picture.width >> level);
-        const int height = std::max(1, picture.height >> level);
-        left = std::floor(left / 2.0f);
-        top = std::floor(top / 2.0f);
-        right = std::min(static_cast<float>(width), std::ceil(right / 2.0f));
-        bottom = std::min(static_cast<float>(height), std::ceil(bottom / 2.0f));
-        if (left >= right || top >= bottom) {
-            break;
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.name, 0);
+    const bool readable = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (readable) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        bindTexture(&picture);
+        for (const TexelArea& area : areas) {
+            refreshFineLevels(picture, area);
         }
-        // The level above is the only one sampled; this one is drawn into. A texel's centre
-        // falls on the corner of four texels above it: linear filtering gives their mean.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level - 1);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.name,
-                               level);
-        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        if (!complete) {
-            break;
+        int levelCount = 0;
+        while ((picture.width >> levelCount) > 1 || (picture.height >> levelCount) > 1) {
+            ++levelCount;
         }
-        glViewport(0, 0, width, height);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-        const float w = static_cast<float>(width);
-        const float h = static_cast<float>(height);
-        const float positions[8] = {left, top, right, top, right, bottom, left, bottom};
-        const float texCoords[8] = {left / w,  top / h,    right / w, top / h,
-                                    right / w, bottom / h, left / w,  bottom / h};
-        glVertexPointer(2, GL_FLOAT, 0, positions);
-        glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
-        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        if (levelCount > kFineLevels) {
+            refreshCoarseLevels(picture, levelCount);
+        }
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kDefaultMaxLevel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return complete;
+    return readable;
+}
+
+void PicturePainter::refreshFineLevels(GLTexture& picture, const TexelArea& area) {
+    // Aligned to whole texels of the last fine level, the block's levels cover the area and
+    // every texel of them has its four parents inside the block.
+    constexpr float kAlign = static_cast<float>(1 << kFineLevels);
+    const int left = std::max(0, static_cast<int>(std::floor(area.left / kAlign) * kAlign));
+    const int top = std::max(0, static_cast<int>(std::floor(area.top / kAlign) * kAlign));
+    const int right =
+        std::min(picture.width, static_cast<int>(std::ceil(area.right / kAlign) * kAlign));
+    const int bottom =
+        std::min(picture.height, static_cast<int>(std::ceil(area.bottom / kAlign) * kAlign));
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    int width = right - left;
+    int height = bottom - top;
+    block.resize(static_cast<std::size_t>(width) * height * 4);
+    // In the framebuffer, y counts texel rows from row 0.
+    glReadPixels(left, top, width, height, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+    for (int level = 1; level <= kFineLevels; ++level) {
+        if ((picture.width >> (level - 1)) <= 1 && (picture.height >> (level - 1)) <= 1) {
+            break;
+        }
+        halveInPlace(block.data(), width, height);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        glTexSubImage2D(GL_TEXTURE_2D, level, left >> level, top >> level, width, height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, block.data());
+    }
+}
+
+void PicturePainter::refreshCoarseLevels(GLTexture& picture, int levelCount) {
+    int width = std::max(1, picture.width >> kFineLevels);
+    int height = std::max(1, picture.height >> kFineLevels);
+    coarse.resize(static_cast<std::size_t>(width) * height * 4);
+    glGetTexImage(GL_TEXTURE_2D, kFineLevels, GL_RGBA, GL_UNSIGNED_BYTE, coarse.data());
+    for (int level = kFineLevels + 1; level <= levelCount; ++level) {
+        halveInPlace(coarse.data(), width, height);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        coarse.data());
+    }
 }

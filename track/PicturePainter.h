@@ -4,6 +4,11 @@
 // mipmaps are rebuilt under the discs only, so that the landscape shows the paint at once. The
 // pixel copy and the files catch up once, when the stroke ends (GMapProject::refreshFromPicture).
 //
+// The mipmaps are halved on the processor: a block of the painted picture around the discs is
+// read back once, and the coarse levels, a few kilobytes, are read back whole. Drawing each level
+// from the one above on the card would wait for the card once a level, which costs a software
+// renderer far more than the halving itself.
+//
 // Rules:
 //   - The texture is fixed to the landscape: it repeats once every 512 picture pixels, so
 //     strokes that meet continue one pattern.
@@ -15,6 +20,9 @@
 #include <GL/glew.h>
 
 #include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 class GLTexture;
 class GMapProject;
@@ -40,12 +48,20 @@ public:
         float right = 0.0f;
         float bottom = 0.0f;
     };
-    // Rebuilds the picture's mipmap levels over `area` from level 0, each level drawn from the
-    // one above through the framebuffer. False when the card cannot draw into a level (the
-    // levels are then partly rebuilt) or without framebuffer objects.
-    bool refreshMipmaps(GLTexture& picture, const TexelArea& area);
+    // Rebuilds the picture's mipmap levels over `areas` from level 0: each texel the rounded
+    // mean of the four above it. False, with nothing changed, when level 0 cannot be read
+    // through the framebuffer, or without framebuffer objects.
+    bool refreshMipmaps(GLTexture& picture, std::span<const TexelArea> areas);
 
 private:
+    // Reads back the block of level 0 around `area`, aligned so that the levels halved from it
+    // cover the area, and writes those levels into the picture.
+    void refreshFineLevels(GLTexture& picture, const TexelArea& area);
+    // Reads back the first coarse level whole and writes every level below it.
+    void refreshCoarseLevels(GLTexture& picture, int levelCount);
+
     GLuint framebuffer = 0;
     std::array<TexelArea, 9> touched; // the discs of one paint, one per landscape copy
+    std::vector<std::uint8_t> block;  // RGBA texels of the block being halved; kept for reuse
+    std::vector<std::uint8_t> coarse; // RGBA texels of the coarse level being halved
 };

@@ -10,6 +10,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -30,15 +31,42 @@ std::vector<std::vector<std::uint8_t>> lowerLevels(GLTexture& picture) {
 
 } // namespace
 
-int mipmapLag(GLTexture& picture) {
-    const std::vector<std::vector<std::uint8_t>> kept = lowerLevels(picture);
+double mipmapLag(GLTexture& picture) {
+    const std::vector<std::vector<std::uint8_t>> levels = lowerLevels(picture);
+    int width = picture.width;
+    int height = picture.height;
+    std::vector<std::uint8_t> top(static_cast<std::size_t>(width) * height * 4);
     bindTexture(&picture);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    const std::vector<std::vector<std::uint8_t>> built = lowerLevels(picture);
-    int largest = 0;
-    for (std::size_t level = 0; level < built.size(); ++level) {
-        for (std::size_t i = 0; i < built[level].size(); ++i) {
-            largest = std::max(largest, std::abs(kept[level][i] - built[level][i]));
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, top.data());
+    // The exact means of the level-0 texels under each texel, halved level by level; a side one
+    // texel across stays one across, as the card's levels do.
+    std::vector<float> means(top.begin(), top.end());
+    double largest = -1.0;
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        const int halfWidth = std::max(1, width / 2);
+        const int halfHeight = std::max(1, height / 2);
+        std::vector<float> half(static_cast<std::size_t>(halfWidth) * halfHeight * 4);
+        for (int y = 0; y < halfHeight; ++y) {
+            for (int x = 0; x < halfWidth; ++x) {
+                for (int c = 0; c < 4; ++c) {
+                    float sum = 0.0f;
+                    for (const int row :
+                         {std::min(2 * y, height - 1), std::min(2 * y + 1, height - 1)}) {
+                        for (const int column :
+                             {std::min(2 * x, width - 1), std::min(2 * x + 1, width - 1)}) {
+                            sum += means[(static_cast<std::size_t>(row) * width + column) * 4 + c];
+                        }
+                    }
+                    half[(static_cast<std::size_t>(y) * halfWidth + x) * 4 + c] = sum / 4.0f;
+                }
+            }
+        }
+        means = std::move(half);
+        width = halfWidth;
+        height = halfHeight;
+        const double rounding = static_cast<double>(level + 1);
+        for (std::size_t i = 0; i < means.size(); ++i) {
+            largest = std::max(largest, std::abs(levels[level][i] - means[i]) - rounding);
         }
     }
     return largest;

@@ -23,10 +23,11 @@ void useRuntimeAtlases();
 // Gives the texture a side x side picture of one colour, with a frame of `border` a sixteenth
 // of the side wide, uploaded with its mipmaps.
 void fillPicture(GLTexture& texture, int side, PictureColour colour, PictureColour border);
-// The largest difference of one channel between the mipmap levels below level 0 of a picture
-// on the card and those the card builds from its level 0 (glGenerateMipmap), which it leaves
-// in the picture; how far the levels had fallen behind level 0.
-int mipmapLag(GLTexture& picture);
+// How far the mipmap levels of a picture on the card have fallen behind its level 0: the largest
+// difference of one channel between a texel of a lower level and the exact mean of the level-0
+// texels under it, less the one unit per halving that rounding may account for. At most 0 when
+// every level is up to date.
+double mipmapLag(GLTexture& picture);
 // A vehicle over a picture of one colour; with `mesh`, a half prism: a triangle of base in the
 // z = 0 plane, (-0.4, -0.3), (0.4, -0.3), (0, 0.3), and its apex at (0, 0, 0.3).
 std::unique_ptr<G3DModelProject> makeVehicle(PictureColour colour, bool mesh);
