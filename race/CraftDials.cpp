@@ -7,7 +7,8 @@
 float HeightBar::heightAt(float y) const {
     const float span = bottom - top - 2.0f * kMargin;
     const float u = span > 0.0f ? std::clamp((y - top - kMargin) / span, 0.0f, 1.0f) : 0.0f;
-    return kHeightAtTop + (kHeightAtBottom - kHeightAtTop) * u;
+    // Exactly the end values at the bar's ends.
+    return std::lerp(kHeightAtTop, kHeightAtBottom, u);
 }
 
 float HeightBar::yOf(float height) const {

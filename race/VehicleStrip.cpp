@@ -28,12 +28,14 @@ void VehicleStrip::rebuild(const ProjectLists& lists) {
     stripCount = static_cast<int>(stripVehicles.size());
 }
 
-float VehicleStrip::itemWidth() const {
+int VehicleStrip::entryEdge(int entry) const {
     const int width = rect.right - rect.left;
     if (stripCount * kItemWidth < width) {
-        return static_cast<float>(kItemWidth);
+        return rect.left + entry * kItemWidth;
     }
-    return static_cast<float>(width) / static_cast<float>(std::max(stripCount, 1));
+    // The first offset that entryAt gives to this entry: entries share the width as the
+    // integer division there shares it.
+    return rect.left + (entry * width + stripCount - 1) / std::max(stripCount, 1);
 }
 
 int VehicleStrip::entryAt(int x) const {
@@ -50,9 +52,7 @@ int VehicleStrip::entryAt(int x) const {
 }
 
 ViewportRect VehicleStrip::entryRect(int entry) const {
-    const float w = itemWidth();
-    return {rect.left + static_cast<int>(w * static_cast<float>(entry)), rect.top,
-            rect.left + static_cast<int>(w * static_cast<float>(entry + 1)), rect.bottom};
+    return {entryEdge(entry), rect.top, entryEdge(entry + 1), rect.bottom};
 }
 
 int VehicleStrip::entryOf(int projectIndex) const {

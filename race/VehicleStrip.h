@@ -37,6 +37,6 @@ public:
     ViewportRect rect;              // the entries' area
 
 private:
-    // The width of one entry: 160, or the strip's share when they do not fit.
-    float itemWidth() const;
+    // The left edge of an entry: 160 units apart, or the strip's share when they do not fit.
+    int entryEdge(int entry) const;
 };
