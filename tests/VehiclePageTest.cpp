@@ -10,6 +10,7 @@
 #include "support/GLTestContext.h"
 #include "support/ProjectFixtures.h"
 #include "support/SaveMessages.h"
+#include "support/Screenshot.h"
 #include "support/TrackEditorDriver.h"
 #include "track/GMapProject.h"
 
@@ -365,6 +366,7 @@ TEST_F(VehiclePageTest, WithoutVehiclesTheStripSaysSoAndItsPressesChangeNothing)
         }
     }
     EXPECT_GT(light, 20);
+    EXPECT_TRUE(saveScreenshot("vehiclepage", "empty-strip"));
 }
 
 TEST_F(VehiclePageTest, LapsDrivenHereAreNotCountedAndSetNoRecord) {
