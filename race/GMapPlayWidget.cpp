@@ -2,7 +2,6 @@
 
 #include "projects/ScreenHost.h"
 #include "race/RaceRules.h"
-#include "race/VehicleStep.h"
 #include "track/GMapEditorWidget.h"
 #include "track/GMapProject.h"
 #include "ui/BitmapFont.h"
@@ -19,7 +18,6 @@
 namespace {
 
 constexpr const char* kAtlas = "Marrowby_RGBA";
-constexpr Colour kViewBackground{10, 10, 10, 0};
 // The split views' insets from the page's edges: at the left, top and right, and at the bottom.
 constexpr int kSplitInset = 8;
 constexpr int kBottomInset = 4;
@@ -49,8 +47,8 @@ constexpr int kBarStep = 17;
 constexpr int kCurrentBarTransparency = 0;
 constexpr int kPreviousBarTransparency = 140;
 constexpr int kBestBarTransparency = 180;
-
-constexpr int kHintTransparency = 90;
+// Two players' key hints: Z and X this far below the left view's top.
+constexpr int kLettersDrop = 8;
 
 // The writing inside the views: right ends `inset` short of a view's right edge, tops `offset`
 // above innerRect's bottom.
@@ -83,13 +81,10 @@ void setText(RaceText& line, const char* text) {
 } // namespace
 
 GMapPlayWidget::GMapPlayWidget(ScreenHost& host_, GMapEditorWidget& editor_)
-    : host(&host_), editor(&editor_) {
+    : GRaceViewWidget(host_, editor_) {
     currentLapIcon = findIcon(kAtlas, "currentLap");
     previousLapIcon = findIcon(kAtlas, "previousLap");
     bestLapIcon = findIcon(kAtlas, "bestLap");
-    keysLeftRightIcon = findIcon(kAtlas, "player1KeysLeftRight");
-    keysUpDownIcon = findIcon(kAtlas, "player1KeysUpDown");
-    arrowKeysIcon = findIcon(kAtlas, "player2Keys");
     const GIcon* currentFill = findIcon(kAtlas, "stretchBarRedOrange");
     const GIcon* otherFill = findIcon(kAtlas, "stretchBarWhite");
     for (int player = 0; player < 2; ++player) {
@@ -116,16 +111,6 @@ void GMapPlayWidget::layout(int l, int t, int r, int b) {
     viewB = {middle + 1, t + kSplitInset, r - kSplitInset, b - kBottomInset};
 }
 
-void GMapPlayWidget::lookUpVehicles(GMapProject* raceTrack) {
-    track = raceTrack;
-    if (track == nullptr) {
-        return;
-    }
-    ::lookUpVehicles(*track, host->lists());
-    splitState = track->onePlayer ? SplitState::single : SplitState::split;
-    layout(left, top, right, bottom);
-}
-
 void GMapPlayWidget::startRace() {
     if (track == nullptr) {
         return;
@@ -134,55 +119,9 @@ void GMapPlayWidget::startRace() {
     countdown.start();
 }
 
-void GMapPlayWidget::enterRace(const ViewportRect& from) {
-    if (track == nullptr) {
-        return;
-    }
+void GMapPlayWidget::enter(const ViewportRect& from, TrackViewMode fromMode) {
     startRace();
-    track->viewMode = TrackViewMode::race;
-    track->camera.startTransition(from, viewA, kTabTransitionSeconds, TrackViewMode::fly,
-                                  TrackViewMode::race);
-    tabTransitionActive = true;
-    tabTransitionAction = TabTransitionAction::enterRace;
-}
-
-void GMapPlayWidget::leaveRace(int tab, const ViewportRect& to) {
-    if (track == nullptr) {
-        return;
-    }
-    track->camera.startTransition(viewA, to, kTabTransitionSeconds, TrackViewMode::race,
-                                  TrackViewMode::fly);
-    tabTransitionActive = true;
-    tabTransitionAction = TabTransitionAction::leaveRace;
-    nextTab = tab;
-}
-
-void GMapPlayWidget::endTabTransition() {
-    tabTransitionActive = false;
-    if (tabTransitionAction == TabTransitionAction::leaveRace) {
-        editor->finishLeavingRace(nextTab);
-    }
-}
-
-void GMapPlayWidget::settleTabTransition() {
-    if (tabTransitionActive && track != nullptr) {
-        track->camera.flight.stop();
-        endTabTransition();
-    }
-}
-
-bool GMapPlayWidget::drawTabTransition(float elapsed) {
-    // Only the flight: the page around it stays clear.
-    if (!track->camera.advanceTransition(elapsed)) {
-        drawPanel(uiSkin().sunk, innerRect.left, innerRect.top, innerRect.right, innerRect.bottom);
-        return false;
-    }
-    endTabTransition();
-    if (tabTransitionAction == TabTransitionAction::leaveRace) {
-        return false;
-    }
-    track->ensureBuildingModelsLoaded();
-    return true;
+    GRaceViewWidget::enter(from, fromMode);
 }
 
 void GMapPlayWidget::draw(float elapsed) {
@@ -197,22 +136,9 @@ void GMapPlayWidget::draw(float elapsed) {
         transitionEnded = true;
     }
 
-    driveVehicles(elapsed);
+    runRace(elapsed);
     advanceRecordDisplay(elapsed);
-
-    drawRectangle(innerRect.left, innerRect.top, innerRect.right, innerRect.bottom,
-                  kViewBackground);
-    LandscapeFlags flags;
-    flags.showRoute = true;
-    flags.cursorRings = true;
-    flags.nextCheckpointOnly = true;
-    // The checkpoints and laps are counted once per view drawn.
-    advanceCheckpoints(*track);
-    track->landscape.drawLandscape(viewA.left, viewA.top, viewA.right, viewA.bottom, flags, 0);
-    if (twoPlayers()) {
-        advanceCheckpoints(*track);
-        track->landscape.drawLandscape(viewB.left, viewB.top, viewB.right, viewB.bottom, flags, 1);
-    }
+    drawViews(true);
 
     // Until "GO" the display of the race that was left behind stays hidden.
     const bool showRace = !countdown.beforeGo();
@@ -221,7 +147,7 @@ void GMapPlayWidget::draw(float elapsed) {
     }
     drawPanel(uiSkin().sunk, innerRect.left, innerRect.top, innerRect.right, innerRect.bottom);
     if (!transitionEnded) {
-        drawKeyHints();
+        drawKeyHints(twoPlayers(), kLettersDrop);
     }
     if (showRace) {
         RaceTexts texts;
@@ -238,21 +164,12 @@ void GMapPlayWidget::draw(float elapsed) {
     }
 }
 
-void GMapPlayWidget::driveVehicles(float elapsed) {
+void GMapPlayWidget::runRace(float elapsed) {
     if (countdown.advance(elapsed)) {
         startNewRace(*track, result);
     }
-    track->viewMode = TrackViewMode::race;
-    const KeyFlags& keys = host->heldKeys();
-    // One player drives with the arrows; two share the keyboard, A on the left with the
-    // letters and B on the right with the arrows. Before "GO" the keys do nothing.
-    std::optional<DriveKeys> a;
-    std::optional<DriveKeys> b;
-    if (countdown.keysEnabled()) {
-        a = twoPlayers() ? letterKeys(keys) : arrowKeys(keys);
-        b = twoPlayers() ? arrowKeys(keys) : DriveKeys{};
-    }
-    stepVehicles(*track, elapsed, a, b);
+    // Before "GO" the keys do nothing.
+    driveVehicles(elapsed, countdown.keysEnabled());
     result.update(*track);
     for (VehicleState& vehicle : track->vehicleStates) {
         vehicle.lapTime += elapsed;
@@ -392,26 +309,6 @@ void GMapPlayWidget::drawLapBars() {
             bar(bars[2], track->recordLapTime);
         }
     }
-}
-
-void GMapPlayWidget::drawKeyHints() const {
-    constexpr int kSplitGap = 3;
-    constexpr int kSingleGap = 6;
-    const auto topRight = [](const GIcon* icon, const ViewportRect& view, int gap) {
-        if (icon != nullptr) {
-            drawIconFaded(icon, view.right - gap - icon->width(), view.top + gap,
-                          kHintTransparency);
-        }
-    };
-    if (!twoPlayers()) {
-        topRight(arrowKeysIcon, viewA, kSingleGap);
-        return;
-    }
-    if (keysLeftRightIcon != nullptr) {
-        drawIconFaded(keysLeftRightIcon, viewA.left + kSplitGap, viewA.top + 8, kHintTransparency);
-    }
-    topRight(keysUpDownIcon, viewA, kSplitGap);
-    topRight(arrowKeysIcon, viewB, kSplitGap);
 }
 
 void GMapPlayWidget::drawCountdown() const {

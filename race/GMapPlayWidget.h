@@ -14,21 +14,15 @@
 // Built once with the editor. The track changes through lookUpVehicles; the countdown, the
 // result and the tab transition belong to the race on show.
 
+#include "race/GRaceViewWidget.h"
 #include "race/RaceCountdown.h"
 #include "race/RaceResult.h"
-#include "race/SplitState.h"
 #include "ui/Colour.h"
 #include "ui/GProgressBarWidget.h"
-#include "ui/GWidget.h"
-#include "ui/QuadBatch.h"
 
 #include <array>
 
 class BitmapFont;
-class GIcon;
-class GMapEditorWidget;
-class GMapProject;
-class ScreenHost;
 
 // One line of writing inside a race view: its right end at x and its top at y.
 struct RaceText {
@@ -46,16 +40,9 @@ struct RaceTexts {
     int count = 0;
 };
 
-class GMapPlayWidget : public GWidget {
+class GMapPlayWidget : public GRaceViewWidget {
 public:
     static constexpr float kRecordDisplayTime = 7.0f; // seconds "Record Set" fades over
-    static constexpr float kTabTransitionSeconds = 0.6f;
-
-    // What happens when the tab transition ends.
-    enum class TabTransitionAction {
-        enterRace = 2, // the race was entered: the buildings' models are made ready
-        leaveRace = 3, // the race was left: the editor shows nextTab
-    };
 
     GMapPlayWidget(ScreenHost& host, GMapEditorWidget& editor);
 
@@ -64,20 +51,10 @@ public:
     bool pointerDown(int, int, int) override { return true; }
     bool pointerUp(int, int, int) override { return true; }
 
-    // Takes the track: the players' vehicles are found in the project list, and the views are
-    // one or two as the track's onePlayer says.
-    void lookUpVehicles(GMapProject* raceTrack);
     // A new race: the vehicles back on the start and the countdown from "3".
     void startRace();
-    // The race tab was entered from a page that showed the track in `from`: a new race, and the
-    // camera flies from the editor's camera into player A's view.
-    void enterRace(const ViewportRect& from);
-    // Another tab was chosen: the camera flies from A's view back to the editor's camera in `to`,
-    // and then the editor shows `tab`.
-    void leaveRace(int tab, const ViewportRect& to);
-    // Ends a tab transition at once, as if it had run its course (the editor takes another
-    // track). A race being left hands over to its next tab.
-    void settleTabTransition();
+    // The race tab was entered: a new race, and the camera flies into player A's view.
+    void enter(const ViewportRect& from, TrackViewMode fromMode) override;
     // Moves "Record Set" on by dt seconds, clearing it after its display time.
     void advanceRecordDisplay(float dt);
     // The writing the views show now.
@@ -94,39 +71,21 @@ public:
     };
     LapDisplay lapDisplayOf(int player) const;
 
-    ScreenHost* host;
-    GMapEditorWidget* editor;
-    GMapProject* track = nullptr;
     // A's current, previous and best lap, then B's.
     std::array<GProgressBarWidget, 6> lapBars;
-    const GIcon* currentLapIcon = nullptr;    // "currentLap"
-    const GIcon* previousLapIcon = nullptr;   // "previousLap"
-    const GIcon* bestLapIcon = nullptr;       // "bestLap"
-    const GIcon* keysLeftRightIcon = nullptr; // "player1KeysLeftRight": Z and X
-    const GIcon* keysUpDownIcon = nullptr;    // "player1KeysUpDown": F and C
-    const GIcon* arrowKeysIcon = nullptr;     // "player2Keys": the arrow keys
+    const GIcon* currentLapIcon = nullptr;  // "currentLap"
+    const GIcon* previousLapIcon = nullptr; // "previousLap"
+    const GIcon* bestLapIcon = nullptr;     // "bestLap"
     float recordDisplayTime = kRecordDisplayTime;
-    SplitState splitState = SplitState::single;
-    ViewportRect innerRect; // the page inset by 6, 6, 6 and 4
-    ViewportRect viewA;     // player A's view
-    ViewportRect viewB;     // player B's view, in a two-player race
-    RaceResult result;      // raceFinished, winner, leader
+    RaceResult result; // raceFinished, winner, leader
     RaceCountdown countdown;
-    bool tabTransitionActive = false;
-    TabTransitionAction tabTransitionAction = TabTransitionAction::enterRace;
-    int nextTab = 0; // the editor's tab to show when leaving ends
 
 private:
-    // The tab transition's frame; true when it has ended and the race is drawn as well.
-    bool drawTabTransition(float elapsed);
-    // The flight is over: a race being left hands over to its next tab.
-    void endTabTransition();
-    void driveVehicles(float elapsed);
+    // The countdown moves on, the vehicles drive once "GO" has shown, and the lap times run.
+    void runRace(float elapsed);
     void drawLapLabels() const;
     void drawLapBars();
-    void drawKeyHints() const;
     void drawCountdown() const;
-    bool twoPlayers() const { return splitState != SplitState::single; }
     // The room below one player's view, before the two players' bars are made alike.
     LapDisplay lapRoomOf(int player) const;
     const ViewportRect& viewOf(int player) const { return player == 1 ? viewB : viewA; }

@@ -146,15 +146,15 @@ TEST_F(TrackPagesTest, TheBarHoldsEveryPageInOrderAndEndsSixUnitsFromTheRightEdg
     }
     EXPECT_EQ(e.tabBar.right, 960 - 6);
 
-    // The building, vehicle and competition pages are still to come: faded, and inert.
+    // The building and competition pages are still to come: faded, and inert. (The vehicle
+    // page, entered by a camera flight, has tests of its own.)
     struct Case {
         int tab;
         GWidget* page;
     };
-    const Case cases[] = {{Tab::heightTab, &e.heightPage},  {Tab::roadTab, &e.roadPage},
-                          {Tab::routeTab, &e.routePage},    {Tab::buildingTab, &e.routePage},
-                          {Tab::vehicleTab, &e.routePage},  {Tab::competitionTab, &e.routePage},
-                          {Tab::pictureTab, &e.picturePage}};
+    const Case cases[] = {{Tab::heightTab, &e.heightPage},     {Tab::roadTab, &e.roadPage},
+                          {Tab::routeTab, &e.routePage},       {Tab::buildingTab, &e.routePage},
+                          {Tab::competitionTab, &e.routePage}, {Tab::pictureTab, &e.picturePage}};
     int chosen = Tab::pictureTab;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
@@ -163,7 +163,7 @@ TEST_F(TrackPagesTest, TheBarHoldsEveryPageInOrderAndEndsSixUnitsFromTheRightEdg
             chosen = c.tab;
         }
         EXPECT_EQ(e.currentPage, c.page);
-        std::vector<int> marks = {0, 0, 2, 0, 0, 2, 0, 2};
+        std::vector<int> marks = {0, 0, 2, 0, 0, 0, 0, 2};
         marks[static_cast<std::size_t>(chosen)] = 1;
         EXPECT_EQ(e.tabBar.marks, marks);
     }

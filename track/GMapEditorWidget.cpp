@@ -6,6 +6,8 @@
 #include "ui/ImageAtlas.h"
 #include "ui/Rectangles.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kTabAtlas = "Marrowby2_RGBA";
@@ -19,7 +21,7 @@ constexpr float kFlightSeconds = 0.6f;
 
 GMapEditorWidget::GMapEditorWidget(ScreenHost& host_)
     : GTabbedScreenWidget(BarShape{}), host(&host_), picturePage(host_), heightPage(host_),
-      roadPage(host_), routePage(host_), racePage(host_, *this) {
+      roadPage(host_), routePage(host_), racePage(host_, *this), vehiclePage(host_, *this) {
     for (const char* name : kTabIcons) {
         tabBar.addItem(findIcon(kTabAtlas, name));
     }
@@ -29,7 +31,9 @@ GMapEditorWidget::GMapEditorWidget(ScreenHost& host_)
     pages[roadTab] = &roadPage;
     pages[routeTab] = &routePage;
     pages[raceTab] = &racePage;
+    pages[vehicleTab] = &vehiclePage;
     trackPages = {&picturePage, &heightPage, &roadPage, &routePage};
+    raceViewPages = {&racePage, &vehiclePage};
     currentPage = &picturePage;
     markTab(pictureTab);
 }
@@ -45,13 +49,17 @@ void GMapEditorWidget::markTab(int tab) {
 
 void GMapEditorWidget::setProject(GMapProject* track) {
     // A camera still flying between pages belongs to the previous track.
-    racePage.settleTabTransition();
+    for (GRaceViewWidget* page : raceViewPages) {
+        page->settleTabTransition();
+    }
     pendingTab = -1;
     project = track;
     for (GTrackPageWidget* page : trackPages) {
         page->setProject(track);
     }
-    racePage.lookUpVehicles(track);
+    for (GRaceViewWidget* page : raceViewPages) {
+        page->lookUpVehicles(track);
+    }
     if (currentPage == &racePage) {
         racePage.startRace();
     }
@@ -74,7 +82,7 @@ void GMapEditorWidget::drawPage(float elapsed) {
     if (currentPage != shown) {
         currentPage->draw(0.0f);
     }
-    if (pendingTab >= 0 && !racePage.tabTransitionActive) {
+    if (pendingTab >= 0 && !raceFlightActive()) {
         const int tab = pendingTab;
         pendingTab = -1;
         chooseTab(tab);
@@ -100,24 +108,25 @@ void GMapEditorWidget::chooseTab(int tab) {
         return;
     }
     // The camera is flying into or out of the race: the tab is chosen when it lands.
-    if (racePage.tabTransitionActive) {
+    if (raceFlightActive()) {
         pendingTab = tab;
         return;
     }
-    if (target == &racePage) {
-        if (currentPage == &racePage) {
-            racePage.startRace();
-        } else {
-            const ViewportRect from = trackViewRect();
-            racePage.lookUpVehicles(project);
-            currentPage = &racePage;
-            layout(left, top, right, bottom);
-            racePage.enterRace(from);
-        }
-    } else if (currentPage == &racePage) {
-        // The race stays on show until the camera is back in the page's view.
+    GRaceViewWidget* const entered = raceViewOf(target);
+    GRaceViewWidget* const shown = raceViewOf(currentPage);
+    if (target == &racePage && currentPage == &racePage) {
+        racePage.startRace();
+    } else if (entered != nullptr && target != currentPage) {
+        const ViewportRect from = trackViewRect();
+        const TrackViewMode fromMode = trackViewMode();
+        entered->lookUpVehicles(project);
+        currentPage = entered;
+        layout(left, top, right, bottom);
+        entered->enter(from, fromMode);
+    } else if (shown != nullptr && entered == nullptr) {
+        // The race camera stays on show until it is back in the page's view.
         layoutPage(*target);
-        racePage.leaveRace(tab, viewRectOf(*target));
+        shown->leave(tab, viewRectOf(*target));
     } else if (target != currentPage) {
         currentPage = target;
     } else {
@@ -136,9 +145,23 @@ void GMapEditorWidget::finishLeavingRace(int tab) {
     layout(left, top, right, bottom);
 }
 
+GRaceViewWidget* GMapEditorWidget::raceViewOf(const GWidget* page) const {
+    for (GRaceViewWidget* racePageOrVehiclePage : raceViewPages) {
+        if (page == racePageOrVehiclePage) {
+            return racePageOrVehiclePage;
+        }
+    }
+    return nullptr;
+}
+
+bool GMapEditorWidget::raceFlightActive() const {
+    return std::any_of(raceViewPages.begin(), raceViewPages.end(),
+                       [](const GRaceViewWidget* page) { return page->tabTransitionActive; });
+}
+
 ViewportRect GMapEditorWidget::viewRectOf(const GWidget& page) const {
-    if (&page == &racePage) {
-        return racePage.viewA;
+    if (const GRaceViewWidget* racing = raceViewOf(&page)) {
+        return racing->viewA;
     }
     for (const GTrackPageWidget* trackPage : trackPages) {
         if (&page == trackPage) {
@@ -153,7 +176,7 @@ ViewportRect GMapEditorWidget::trackViewRect() const {
 }
 
 TrackViewMode GMapEditorWidget::trackViewMode() const {
-    return currentPage == &racePage ? TrackViewMode::race : TrackViewMode::fly;
+    return raceViewOf(currentPage) != nullptr ? TrackViewMode::race : TrackViewMode::fly;
 }
 
 void GMapEditorWidget::prepareFlight(GProject& flying, TransitionKind kind) {

@@ -5,8 +5,8 @@
 // page on show, and animates the switch into and out of the race.
 //
 // Tabs, left to right: the picture page, heights, buildings, road, route, vehicles, the race and
-// the competition. The building, vehicle and competition pages are still to come: their tabs
-// show faded and do nothing.
+// the competition. The building and competition pages are still to come: their tabs show faded
+// and do nothing.
 //
 // Built once with the application; the pages keep their own state for the whole run and only
 // the track changes. As the tracks' ProjectEditor it tells the home screen where a track flies
@@ -15,12 +15,15 @@
 // Rules:
 //   - Choosing the tab on show changes nothing, except the race tab, which starts the race
 //     again from the start.
-//   - The race page stays on show while its camera flies out, and takes the pointer events
-//     meanwhile; a tab pressed while the camera flies in or out is chosen when it lands.
+//   - The race and vehicle pages show the race camera: entering one flies the camera into it,
+//     from the page on show. Such a page stays on show while its camera flies out to another
+//     page, and takes the pointer events meanwhile; a tab pressed while the camera flies in or
+//     out is chosen when it lands.
 //   - The track editor gathers pages from race/ as well as track/: it is the one file of track/
 //     that includes race/ (the race page includes the track, not the editor).
 
 #include "projects/ProjectEditor.h"
+#include "race/GMapCraftWidget.h"
 #include "race/GMapPlayWidget.h"
 #include "track/GHeightEditorWidget.h"
 #include "track/GMapImageWidget.h"
@@ -84,9 +87,12 @@ public:
     GRoadEditorWidget roadPage;
     GRouteEditorWidget routePage;
     GMapPlayWidget racePage;
+    GMapCraftWidget vehiclePage;
     std::array<GWidget*, tabCount> pages{}; // per tab; none for a page still to come
-    // The pages that show the track in a view of their own: every page but the race.
+    // The pages that show the track in a view of their own with the editor's camera.
     std::array<GTrackPageWidget*, 4> trackPages{};
+    // The pages that show it through the race camera.
+    std::array<GRaceViewWidget*, 2> raceViewPages{};
     int pendingTab = -1; // pressed during a flight, chosen when it ends
 
 protected:
@@ -98,4 +104,8 @@ private:
     void markTab(int tab);
     // Where `page` shows the track once laid out.
     ViewportRect viewRectOf(const GWidget& page) const;
+    // `page` as a page of the race camera, or null.
+    GRaceViewWidget* raceViewOf(const GWidget* page) const;
+    // The camera flies into or out of the race or vehicle page.
+    bool raceFlightActive() const;
 };

@@ -139,6 +139,7 @@ public:
     std::vector<std::unique_ptr<Building>> buildings; // at most maxBuildings
     std::array<VehicleState, 2> vehicleStates;        // A (player 1) and B (player 2)
     bool onePlayer = true;                            // only vehicle A races
+    int selectedPlayer = 0;                           // the vehicle page's: 0 A, 1 B; not stored
     bool hasRecord = false;                           // a best lap time exists
     float recordLapTime = 0.0f;                       // best lap, seconds
     bool pictureLoaded = false;                       // `picture` holds the full picture
