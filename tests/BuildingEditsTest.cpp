@@ -221,23 +221,23 @@ TEST_F(BuildingEditsTest, ABuildingIsPickedOnEveryCopyOfARepeatingLandscape) {
     add(small, 0.5f, 0.5f, 0.2f).model = nullptr; // its model thrown away
 
     struct Case {
-        float x; // of a ray along -z at the building's height
+        float x; // of a ray along -z at the building's height, from between two rows of copies
         int index;
         int offsetX;
     };
     const Case cases[] = {{0.5f, 1, 0}, {1.5f, 1, 1}, {-0.5f, 1, -1}, {0.8f, -1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        const BuildingHit hit = pickBuilding(track, {{c.x, 0.3f, 3.0f}, {0.0f, 0.0f, -1.0f}});
+        const BuildingHit hit = pickBuilding(track, {{c.x, 0.3f, 1.0f}, {0.0f, 0.0f, -1.0f}});
         EXPECT_EQ(hit.index, c.index);
         if (hit.index >= 0) {
             EXPECT_EQ(hit.offsetX, c.offsetX);
             EXPECT_EQ(hit.offsetZ, 0);
-            EXPECT_GT(hit.along, 2.0f);
-            EXPECT_LT(hit.along, 3.0f);
+            EXPECT_GT(hit.along, 0.4f) << "the row of copies in front";
+            EXPECT_LT(hit.along, 0.5f);
         }
     }
     track.repeatingTile = false;
-    EXPECT_EQ(pickBuilding(track, {{1.5f, 0.3f, 3.0f}, {0.0f, 0.0f, -1.0f}}).index, -1)
+    EXPECT_EQ(pickBuilding(track, {{1.5f, 0.3f, 1.0f}, {0.0f, 0.0f, -1.0f}}).index, -1)
         << "a single landscape has one copy";
 }

@@ -19,7 +19,7 @@ constexpr float kFlightSeconds = 0.6f;
 
 GMapEditorWidget::GMapEditorWidget(ScreenHost& host_)
     : GTabbedScreenWidget(BarShape{}), host(&host_), picturePage(host_), heightPage(host_),
-      roadPage(host_), routePage(host_), racePage(host_, *this) {
+      roadPage(host_), routePage(host_), buildingPage(host_), racePage(host_, *this) {
     for (const char* name : kTabIcons) {
         tabBar.addItem(findIcon(kTabAtlas, name));
     }
@@ -28,8 +28,9 @@ GMapEditorWidget::GMapEditorWidget(ScreenHost& host_)
     pages[heightTab] = &heightPage;
     pages[roadTab] = &roadPage;
     pages[routeTab] = &routePage;
+    pages[buildingTab] = &buildingPage;
     pages[raceTab] = &racePage;
-    trackPages = {&picturePage, &heightPage, &roadPage, &routePage};
+    trackPages = {&picturePage, &heightPage, &roadPage, &routePage, &buildingPage};
     currentPage = &picturePage;
     markTab(pictureTab);
 }

@@ -5,8 +5,8 @@
 // page on show, and animates the switch into and out of the race.
 //
 // Tabs, left to right: the picture page, heights, buildings, road, route, vehicles, the race and
-// the competition. The building, vehicle and competition pages are still to come: their tabs
-// show faded and do nothing.
+// the competition. The vehicle and competition pages are still to come: their tabs show faded
+// and do nothing.
 //
 // Built once with the application; the pages keep their own state for the whole run and only
 // the track changes. As the tracks' ProjectEditor it tells the home screen where a track flies
@@ -21,6 +21,7 @@
 //     that includes race/ (the race page includes the track, not the editor).
 
 #include "projects/ProjectEditor.h"
+#include "race/GBuildingPlacementWidget.h"
 #include "race/GMapPlayWidget.h"
 #include "track/GHeightEditorWidget.h"
 #include "track/GMapImageWidget.h"
@@ -83,10 +84,11 @@ public:
     GHeightEditorWidget heightPage;
     GRoadEditorWidget roadPage;
     GRouteEditorWidget routePage;
+    GBuildingPlacementWidget buildingPage;
     GMapPlayWidget racePage;
     std::array<GWidget*, tabCount> pages{}; // per tab; none for a page still to come
     // The pages that show the track in a view of their own: every page but the race.
-    std::array<GTrackPageWidget*, 4> trackPages{};
+    std::array<GTrackPageWidget*, 5> trackPages{};
     int pendingTab = -1; // pressed during a flight, chosen when it ends
 
 protected:
