@@ -4,8 +4,10 @@
 // file; without a built vehicle the chooser shows its hint and nothing is placed.
 
 #include "gfx/Matrix4.h"
+#include "platform/AtomicFile.h"
 #include "support/GLTestContext.h"
 #include "support/ProjectFixtures.h"
+#include "support/SaveMessages.h"
 #include "support/Screenshot.h"
 #include "support/TrackEditorDriver.h"
 #include "track/GMapEditorWidget.h"
@@ -16,7 +18,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -65,6 +70,20 @@ protected:
         y = static_cast<int>(std::lround(sy));
         return true;
     }
+    // Press on the landscape at the view's middle, drag by (dx, dy), let go.
+    void placeByDrag(int dx, int dy) {
+        const ViewportRect& view = page().viewRect;
+        const int x = (view.left + view.right) / 2;
+        const int y = (view.top + view.bottom) / 2;
+        moveTo(x, y);
+        frames(1);
+        press(x, y);
+        frames(1);
+        moveTo(x + dx, y + dy);
+        frames(1);
+        release(x + dx, y + dy);
+        frames(1);
+    }
     // A press on a toolbar item, dragged by (dx, 0) and let go.
     void dragTool(BuildingTool tool, int dx) {
         const ViewportRect& bar = page().toolbarRect;
@@ -102,17 +121,10 @@ TEST_F(BuildingPageTest, AChosenModelIsSetDownPickedClonedAndDeletedAndEachGestu
 
     // Press on the landscape, drag 20 right (turning it 20 degrees) and 10 up, let go.
     const ViewportRect& view = p.viewRect;
-    const int x = (view.left + view.right) / 2;
-    const int y = (view.top + view.bottom) / 2;
-    moveTo(x, y);
+    moveTo((view.left + view.right) / 2, (view.top + view.bottom) / 2);
     frames(1);
     EXPECT_TRUE(p.preview) << "the ghost follows the mouse";
-    press(x, y);
-    frames(1);
-    moveTo(x + 20, y - 10);
-    frames(1);
-    release(x + 20, y - 10);
-    frames(1);
+    placeByDrag(20, -10);
     {
         const std::unique_ptr<GMapProject> file = saved();
         ASSERT_EQ(file->buildingCount(), 1);
@@ -183,19 +195,40 @@ TEST_F(BuildingPageTest, WithoutABuiltVehicleTheChooserShowsItsHintAndNothingIsP
 
     clickMiddle(chooser);
     EXPECT_EQ(p.mode, PlacementMode::placeMode);
-    const ViewportRect& view = p.viewRect;
-    const int x = (view.left + view.right) / 2;
-    const int y = (view.top + view.bottom) / 2;
-    moveTo(x, y);
-    frames(1);
+    placeByDrag(20, 0);
     EXPECT_FALSE(p.preview);
-    press(x, y);
-    frames(1);
-    moveTo(x + 20, y);
-    frames(1);
-    release(x + 20, y);
-    frames(1);
     EXPECT_EQ(track().buildingCount(), 0);
     EXPECT_EQ(saved()->buildingCount(), 0);
     EXPECT_TRUE(saveScreenshot("buildingpage", "no-vehicle-hint"));
+}
+
+TEST_F(BuildingPageTest, SavesThatFailAfterGesturesAreToldOnceAndLeaveTheOldFileWhole) {
+    copySampleProjects(base.path(), {"2014-08-26_00004_vehicle"});
+    openBuildingPage();
+    const fs::path metaData = track().currentFolder() / "metaData.mdt";
+    const auto bytes = [&metaData] {
+        std::ifstream file(metaData, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string before = bytes();
+    ASSERT_FALSE(before.empty());
+
+    // A full disk: a building set down and then raised, one message, the file as it was.
+    const std::size_t told = saveFailuresToldWhile([&] {
+        setAtomicWriteByteBudgetForTesting(0);
+        placeByDrag(0, 0);
+        dragTool(BuildingTool::heightTool, 30);
+        setAtomicWriteByteBudgetForTesting(std::nullopt);
+    });
+    EXPECT_EQ(told, 1u);
+    EXPECT_TRUE(bytes() == before);
+    ASSERT_EQ(track().buildingCount(), 1) << "the gestures stay on screen";
+    const Building& b = *track().buildings[0];
+    EXPECT_NEAR(b.bearing, 30.0f, 1e-4f);
+    EXPECT_GE(b.y, track().buildingMinHeight);
+    EXPECT_LE(b.y, track().buildingMaxHeight);
+
+    // Room again: the next gesture writes everything.
+    dragTool(BuildingTool::scaleTool, 10);
+    EXPECT_EQ(saved()->buildingCount(), 1);
 }
