@@ -30,14 +30,19 @@ ProjectTileGrid::Size ProjectTileGrid::sizeFor(int tileCount) {
 }
 
 void ProjectTileGrid::rebuild(const std::vector<std::unique_ptr<GProject>>& list) {
+    rebuild(list, [this](const GProject& project) {
+        return project.kind == ProjectKind::RaceTrack || project.kind == ProjectKind::Vehicle ||
+               (showsSculpts && project.kind == ProjectKind::Sculpt);
+    });
+}
+
+void ProjectTileGrid::rebuild(const std::vector<std::unique_ptr<GProject>>& list,
+                              const std::function<bool(const GProject&)>& shown) {
     tiles.clear();
     tileProjectIndex.clear();
     for (std::size_t i = 0; i < list.size(); ++i) {
         GProject* project = list[i].get();
-        const bool shown = project->kind == ProjectKind::RaceTrack ||
-                           project->kind == ProjectKind::Vehicle ||
-                           (showsSculpts && project->kind == ProjectKind::Sculpt);
-        if (shown) {
+        if (shown(*project)) {
             tiles.push_back(project);
             tileProjectIndex.push_back(static_cast<int>(i));
         }

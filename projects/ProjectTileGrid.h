@@ -14,6 +14,7 @@
 #include "projects/GProject.h"
 #include "ui/QuadBatch.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     // Refills the tiles from `list` (race tracks and vehicles, and sculpted models when the
     // grid shows them) and recomputes the grid size.
     void rebuild(const std::vector<std::unique_ptr<GProject>>& list);
+    // The same with the projects `shown` accepts (the building page's chooser of built models).
+    void rebuild(const std::vector<std::unique_ptr<GProject>>& list,
+                 const std::function<bool(const GProject&)>& shown);
     int count() const { return static_cast<int>(tiles.size()); }
     ViewportRect tileRect(int index) const;
     // The last tile whose rectangle, grown by `grow` on every side, holds the point (right and

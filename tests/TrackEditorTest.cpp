@@ -128,8 +128,8 @@ TEST_F(TrackEditorTest, TheTabOnShowAndTheTabsStillToComeChangeNothing) {
     GMapEditorWidget& e = editor();
     EXPECT_EQ(e.currentPage, &e.picturePage);
     const std::vector<int> marksAtStart = e.tabBar.marks;
-    EXPECT_EQ(marksAtStart, (std::vector<int>{1, 0, 2, 0, 0, 0, 0, 2}));
-    for (const int tab : {Tab::pictureTab, Tab::buildingTab, Tab::competitionTab}) {
+    EXPECT_EQ(marksAtStart, (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 2}));
+    for (const int tab : {Tab::pictureTab, Tab::competitionTab}) {
         SCOPED_TRACE(tab);
         pressTab(tab);
         EXPECT_EQ(e.currentPage, &e.picturePage);

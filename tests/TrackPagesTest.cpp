@@ -146,15 +146,16 @@ TEST_F(TrackPagesTest, TheBarHoldsEveryPageInOrderAndEndsSixUnitsFromTheRightEdg
     }
     EXPECT_EQ(e.tabBar.right, 960 - 6);
 
-    // The building and competition pages are still to come: faded, and inert. (The vehicle
-    // page, entered by a camera flight, has tests of its own.)
+    // The competition page is still to come: faded, and inert. (The vehicle page, entered by a
+    // camera flight, has tests of its own.)
     struct Case {
         int tab;
         GWidget* page;
     };
-    const Case cases[] = {{Tab::heightTab, &e.heightPage},     {Tab::roadTab, &e.roadPage},
-                          {Tab::routeTab, &e.routePage},       {Tab::buildingTab, &e.routePage},
-                          {Tab::competitionTab, &e.routePage}, {Tab::pictureTab, &e.picturePage}};
+    const Case cases[] = {
+        {Tab::heightTab, &e.heightPage},        {Tab::roadTab, &e.roadPage},
+        {Tab::routeTab, &e.routePage},          {Tab::buildingTab, &e.buildingPage},
+        {Tab::competitionTab, &e.buildingPage}, {Tab::pictureTab, &e.picturePage}};
     int chosen = Tab::pictureTab;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
@@ -163,7 +164,7 @@ TEST_F(TrackPagesTest, TheBarHoldsEveryPageInOrderAndEndsSixUnitsFromTheRightEdg
             chosen = c.tab;
         }
         EXPECT_EQ(e.currentPage, c.page);
-        std::vector<int> marks = {0, 0, 2, 0, 0, 0, 0, 2};
+        std::vector<int> marks = {0, 0, 0, 0, 0, 0, 0, 2};
         marks[static_cast<std::size_t>(chosen)] = 1;
         EXPECT_EQ(e.tabBar.marks, marks);
     }
@@ -173,9 +174,9 @@ TEST_F(TrackPagesTest, TheCameraFliesToAndFromTheViewOfEachPage) {
     ASSERT_TRUE(openNewTrack());
     GMapEditorWidget& e = editor();
     const ViewportRect tile{100, 100, 200, 180};
-    const GTrackPageWidget* pages[] = {&e.heightPage, &e.roadPage, &e.routePage};
-    const int tabs[] = {Tab::heightTab, Tab::roadTab, Tab::routeTab};
-    for (int k = 0; k < 3; ++k) {
+    const GTrackPageWidget* pages[] = {&e.heightPage, &e.roadPage, &e.routePage, &e.buildingPage};
+    const int tabs[] = {Tab::heightTab, Tab::roadTab, Tab::routeTab, Tab::buildingTab};
+    for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(tabs[k]);
         pressTab(tabs[k]);
         EXPECT_EQ(e.trackViewRect(), pages[k]->trackViewRect());

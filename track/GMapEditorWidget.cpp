@@ -21,7 +21,8 @@ constexpr float kFlightSeconds = 0.6f;
 
 GMapEditorWidget::GMapEditorWidget(ScreenHost& host_)
     : GTabbedScreenWidget(BarShape{}), host(&host_), picturePage(host_), heightPage(host_),
-      roadPage(host_), routePage(host_), racePage(host_, *this), vehiclePage(host_, *this) {
+      roadPage(host_), routePage(host_), buildingPage(host_), racePage(host_, *this),
+      vehiclePage(host_, *this) {
     for (const char* name : kTabIcons) {
         tabBar.addItem(findIcon(kTabAtlas, name));
     }
@@ -30,9 +31,10 @@ GMapEditorWidget::GMapEditorWidget(ScreenHost& host_)
     pages[heightTab] = &heightPage;
     pages[roadTab] = &roadPage;
     pages[routeTab] = &routePage;
+    pages[buildingTab] = &buildingPage;
     pages[raceTab] = &racePage;
     pages[vehicleTab] = &vehiclePage;
-    trackPages = {&picturePage, &heightPage, &roadPage, &routePage};
+    trackPages = {&picturePage, &heightPage, &roadPage, &routePage, &buildingPage};
     raceViewPages = {&racePage, &vehiclePage};
     currentPage = &picturePage;
     markTab(pictureTab);

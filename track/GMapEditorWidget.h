@@ -5,7 +5,7 @@
 // page on show, and animates the switch into and out of the race.
 //
 // Tabs, left to right: the picture page, heights, buildings, road, route, vehicles, the race and
-// the competition. The building and competition pages are still to come: their tabs show faded
+// the competition. The competition page is still to come: its tab shows faded
 // and do nothing.
 //
 // Built once with the application; the pages keep their own state for the whole run and only
@@ -23,6 +23,7 @@
 //     that includes race/ (the race page includes the track, not the editor).
 
 #include "projects/ProjectEditor.h"
+#include "race/GBuildingPlacementWidget.h"
 #include "race/GMapCraftWidget.h"
 #include "race/GMapPlayWidget.h"
 #include "track/GHeightEditorWidget.h"
@@ -86,11 +87,12 @@ public:
     GHeightEditorWidget heightPage;
     GRoadEditorWidget roadPage;
     GRouteEditorWidget routePage;
+    GBuildingPlacementWidget buildingPage;
     GMapPlayWidget racePage;
     GMapCraftWidget vehiclePage;
     std::array<GWidget*, tabCount> pages{}; // per tab; none for a page still to come
     // The pages that show the track in a view of their own with the editor's camera.
-    std::array<GTrackPageWidget*, 4> trackPages{};
+    std::array<GTrackPageWidget*, 5> trackPages{};
     // The pages that show it through the race camera.
     std::array<GRaceViewWidget*, 2> raceViewPages{};
     int pendingTab = -1; // pressed during a flight, chosen when it ends

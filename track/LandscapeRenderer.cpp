@@ -148,6 +148,9 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
     }
     camera.setProjection(left, top, right, bottom);
     const bool overBudget = drawBuildings(viewer, flags.highlightBuildings, visible);
+    if (ghost.model != nullptr) {
+        drawGhost(viewer);
+    }
 
     setBatchMode(BatchMode::Sharp2D);
     glDisable(GL_DEPTH_TEST);
@@ -409,6 +412,21 @@ bool LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight
     quadBatch().empty();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     return overBudget;
+}
+
+void LandscapeRenderer::drawGhost(const VehicleState& viewer) {
+    constexpr float kGhostAlpha = 0.5f;
+    G3DModelProject& model = *ghost.model;
+    const bool kept = prepareModelBatch(model);
+    const ModelPose& p = ghost.pose;
+    track->camera.setModelTransform(p.position.x, p.position.y, p.position.z, p.scale, p.yawDegrees,
+                                    p.pitchDegrees, p.roll, p.flip, viewer);
+    glColor4f(1.0f, 1.0f, 1.0f, kGhostAlpha);
+    // A model too large for the batch is drawn in parts as it fills.
+    fillModel(model);
+    flushBatch(!kept, false);
+    quadBatch().empty();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void LandscapeRenderer::drawLabels(const VehicleState& viewer, const LandscapeFlags& flags,

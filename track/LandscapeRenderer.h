@@ -21,6 +21,7 @@
 
 #include "track/CoarseBlockErrors.h"
 #include "track/RoadMaskOverlay.h"
+#include "track/TrackCamera.h"
 
 #include <memory>
 
@@ -41,6 +42,13 @@ struct LandscapeFlags {
     bool nextCheckpointOnly = false; // only the label of the viewer's next checkpoint
     bool showRouteRings = false;     // with showRoute: a ring around each active entry
     bool highlightBuildings = false; // selected and hovered buildings tinted
+};
+
+// A model about to be set down, drawn see-through where it would stand: the building page's
+// preview. Written by the editor like the brush cursor.
+struct BuildingGhost {
+    G3DModelProject* model = nullptr; // none: no ghost
+    ModelPose pose;                   // in the coordinates of the copy the camera stands on
 };
 
 class LandscapeRenderer {
@@ -68,6 +76,7 @@ public:
     bool cursorVisible = false;
     bool cursorSoft = true;   // as brush rings: five falloff rings rather than one
     int cursorRoutePoint = 0; // route entry whose label follows the cursor
+    BuildingGhost ghost;
     // Half widths of the last "START" and "FINISH" boxes drawn, logical units, for hit-testing.
     int startLabelHalfWidth = 40;
     int finishLabelHalfWidth = 40;
@@ -88,6 +97,7 @@ private:
     // drawing budget (BuildingBudget) gets only its nearest copies that fit, and true is
     // returned.
     bool drawBuildings(const VehicleState& viewer, bool highlight, const VisibleCopies& visible);
+    void drawGhost(const VehicleState& viewer);
     // Fills the batch with a model as the track shows it: its full picture, fog as set.
     void fillModel(G3DModelProject& model);
     // Empties the batch for 3D models and tells whether the whole model fits in it.

@@ -169,21 +169,26 @@ void TrackCamera::setView(int tileX, int tileZ, const VehicleState& vehicle) {
     setModelViewMatrix(modelView);
 }
 
+Matrix4 modelPlacement(const ModelPose& pose) {
+    constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
+    constexpr float kRollDegrees = 60.0f; // a unit of roll turns this far about x
+    Matrix4 m = translation(pose.position);
+    m = multiply(m, scaling(pose.scale));
+    m = multiply(m, rotationY(pose.yawDegrees * kRadiansPerDegree));
+    m = multiply(m, rotationZ(pose.pitchDegrees * kRadiansPerDegree));
+    m = multiply(m, rotationX(kRollDegrees * pose.roll * kRadiansPerDegree));
+    if (pose.flip) {
+        m = multiply(m, rotationY(std::numbers::pi_v<float>));
+    }
+    return m;
+}
+
 void TrackCamera::setModelTransform(float x, float y, float z, float scale, float yawDegrees,
                                     float pitchDegrees, float roll, bool flip,
                                     const VehicleState& vehicle) {
-    constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
-    constexpr float kRollDegrees = 60.0f; // a unit of roll turns this far about x
     setView(0, 0, vehicle);
-    Matrix4 m = multiply(modelView, translation({x, y, z}));
-    m = multiply(m, scaling(scale));
-    m = multiply(m, rotationY(yawDegrees * kRadiansPerDegree));
-    m = multiply(m, rotationZ(pitchDegrees * kRadiansPerDegree));
-    m = multiply(m, rotationX(kRollDegrees * roll * kRadiansPerDegree));
-    if (flip) {
-        m = multiply(m, rotationY(std::numbers::pi_v<float>));
-    }
-    setModelViewMatrix(m);
+    setModelViewMatrix(multiply(
+        modelView, modelPlacement({{x, y, z}, scale, yawDegrees, pitchDegrees, roll, flip})));
 }
 
 float TrackCamera::fieldOfView() const {

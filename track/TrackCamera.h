@@ -46,6 +46,21 @@ struct ScreenRay {
     Vec3 direction; // unit length
 };
 
+// Where a model stands in the landscape and how it is turned: the transform of a vehicle or a
+// building drawn on a track.
+struct ModelPose {
+    Vec3 position;             // landscape units
+    float scale = 1.0f;        // uniform
+    float yawDegrees = 0.0f;   // about y
+    float pitchDegrees = 0.0f; // about z
+    float roll = 0.0f;         // about x, 60 degrees per unit
+    bool flip = false;         // a half turn about y last
+};
+
+// translate x uniform scale x turn about y x turn about z x turn about x x the flip: model space
+// into the landscape.
+Matrix4 modelPlacement(const ModelPose& pose);
+
 // Fog start and end of a view, eye distance in landscape units.
 struct FogDistances {
     float start = 0.0f;
@@ -66,8 +81,7 @@ public:
     // The view of the current mode (mode 2 through the vehicle's camera), moved by the tile
     // offset; stored in modelView and handed to the batch.
     void setView(int tileX, int tileZ, const VehicleState& vehicle);
-    // setView(0, 0) x translate x uniform scale x turn about y (yaw) x turn about z (pitch) x
-    // turn about x by 60 degrees per unit of roll x a half turn about y with `flip`.
+    // setView(0, 0) x modelPlacement of the pose.
     void setModelTransform(float x, float y, float z, float scale, float yawDegrees,
                            float pitchDegrees, float roll, bool flip, const VehicleState& vehicle);
     // The viewport of the rectangle (logical units) and the perspective projection of the mode.
