@@ -11,6 +11,7 @@
 // that the renderer's own threads are counted.
 
 #include "app/GApplication.h"
+#include "support/AppFrames.h"
 #include "support/BenchBaseFolder.h"
 #include "support/BenchWindow.h"
 #include "support/ProcessCpuTime.h"
@@ -18,18 +19,15 @@
 #include "ui/PointerModel.h"
 #include "vehicle/G3DModelProject.h"
 
-#include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr float kFrameSeconds = 0.02f;
 constexpr float kFlightSeconds = 0.6f;
 constexpr int kSpanFrames = 6; // frames measured in a span
 constexpr int kSpanPairs = 9;  // spans of 10 and of 200 buildings, in turn
@@ -75,15 +73,8 @@ Bench* bench() {
     if (made.app != nullptr || !base.ready() || !openBenchWindow()) {
         return made.app != nullptr ? &made : nullptr;
     }
-    std::error_code error;
-    std::filesystem::copy(std::filesystem::path(QUILLORY_RUNTIME_DIR) / "Projects",
-                          base.path() / "Projects", std::filesystem::copy_options::recursive,
-                          error);
-    made.app = std::make_unique<GApplication>();
+    made.app = startWithSampleProjects(base);
     GApplication& app = *made.app;
-    app.layout(0, 0, 2 * kBenchLogicalWidth, 2 * kBenchLogicalHeight);
-    app.update(kFrameSeconds);
-    app.draw(kFrameSeconds);
     int trackIndex = -1;
     std::vector<G3DModelProject*> models;
     const auto& projects = app.lists().projects;
@@ -115,27 +106,6 @@ Bench* bench() {
     return &made;
 }
 
-void frame(GApplication& app) {
-    app.update(kFrameSeconds);
-    app.draw(kFrameSeconds);
-    glFinish();
-}
-
-// The CPU a frame takes over a few frames of the page as it stands, in milliseconds.
-double spanFrameMs(GApplication& app) {
-    const double start = processCpuSeconds();
-    for (int i = 0; i < kSpanFrames; ++i) {
-        frame(app);
-    }
-    constexpr double kMilliseconds = 1000.0;
-    return (processCpuSeconds() - start) * kMilliseconds / kSpanFrames;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The track's buildings become `dressed`'s, and `dressed` holds what the track had.
 void dress(GMapProject& track, BuildingList& dressed) {
     std::swap(track.buildings, dressed);
@@ -147,7 +117,7 @@ void showPage(GApplication& app, int tab) {
     // Into the race the camera flies: one frame of the flight's length lands it.
     app.update(kFlightSeconds);
     app.draw(kFlightSeconds);
-    frame(app);
+    stepFrame(app);
     if (tab == Tab::buildingTab) {
         editor.buildingPage.mode = PlacementMode::selectMode;
         const ViewportRect view = editor.buildingPage.viewRect;
@@ -169,7 +139,7 @@ void BM_BuildingsFrame(benchmark::State& state, int tab) {
     {
         const ProcessCpuCounter cpu(state);
         for (auto _ : state) {
-            frame(app);
+            stepFrame(app);
         }
     }
     dress(track, made->many);
@@ -179,12 +149,12 @@ void BM_BuildingsFrame(benchmark::State& state, int tab) {
     std::vector<double> ratios;
     for (int pair = 0; pair < kSpanPairs; ++pair) {
         dress(track, made->few);
-        frame(app);
-        const double tenMs = spanFrameMs(app);
+        stepFrame(app);
+        const double tenMs = spanFrameMs(app, kSpanFrames);
         dress(track, made->few);
         dress(track, made->many);
-        frame(app);
-        const double manyMs = spanFrameMs(app);
+        stepFrame(app);
+        const double manyMs = spanFrameMs(app, kSpanFrames);
         dress(track, made->many);
         few.push_back(tenMs);
         many.push_back(manyMs);
@@ -194,7 +164,7 @@ void BM_BuildingsFrame(benchmark::State& state, int tab) {
     state.counters["many_cpu_ms"] = median(many);
     state.counters["x_ten"] = median(ratios);
     dress(track, made->many);
-    frame(app);
+    stepFrame(app);
     state.counters["many_triangles"] = static_cast<double>(track.landscape.buildingTrianglesSent);
     dress(track, made->many);
     app.trackEditor.chooseTab(Tab::pictureTab);

@@ -14,6 +14,7 @@
 // picture page's median span.
 
 #include "app/GApplication.h"
+#include "support/AppFrames.h"
 #include "support/BenchBaseFolder.h"
 #include "support/BenchWindow.h"
 #include "support/ProcessCpuTime.h"
@@ -21,13 +22,10 @@
 #include "track/LandscapeBrush.h"
 #include "ui/PointerModel.h"
 
-#include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -81,7 +79,6 @@ void operator delete[](void* block, std::size_t) noexcept {
 
 namespace {
 
-constexpr float kFrameSeconds = 0.02f;
 constexpr float kFlightSeconds = 0.6f;
 constexpr int kSpanFrames = 6; // frames measured in a span of one page
 constexpr int kSpanPairs = 9;  // spans of the picture page and of the case, in turn
@@ -102,14 +99,7 @@ GApplication* application() {
     if (app != nullptr || !base.ready() || !openBenchWindow()) {
         return app.get();
     }
-    std::error_code error;
-    std::filesystem::copy(std::filesystem::path(QUILLORY_RUNTIME_DIR) / "Projects",
-                          base.path() / "Projects", std::filesystem::copy_options::recursive,
-                          error);
-    app = std::make_unique<GApplication>();
-    app->layout(0, 0, 2 * kBenchLogicalWidth, 2 * kBenchLogicalHeight);
-    app->update(kFrameSeconds);
-    app->draw(kFrameSeconds);
+    app = startWithSampleProjects(base);
     int chosen = -1;
     int mostBuildings = -1;
     const auto& projects = app->lists().projects;
@@ -137,12 +127,6 @@ GApplication* application() {
     return app.get();
 }
 
-void frame(GApplication& app) {
-    app.update(kFrameSeconds);
-    app.draw(kFrameSeconds);
-    glFinish();
-}
-
 void press(GApplication& app, int x, int y) {
     routePointerDown(app, static_cast<float>(x), static_cast<float>(y));
 }
@@ -152,28 +136,13 @@ void release(GApplication& app, int x, int y) {
 
 using Tab = GMapEditorWidget::Tab;
 
-// The CPU a frame takes over a few frames of the page as it stands, in milliseconds.
-double spanFrameMs(GApplication& app) {
-    const double start = processCpuSeconds();
-    for (int i = 0; i < kSpanFrames; ++i) {
-        frame(app);
-    }
-    constexpr double kMilliseconds = 1000.0;
-    return (processCpuSeconds() - start) * kMilliseconds / kSpanFrames;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Opens the case's page with its tool chosen and, for a stroke, the pointer pressed in the
 // middle of the view. Empty when the case cannot run, with the reason in `why`.
 std::optional<PressPoint> startCase(GApplication& app, int tab, Stroke stroke, const char*& why) {
     GMapEditorWidget& editor = app.trackEditor;
     editor.chooseTab(tab);
-    frame(app);
-    frame(app);
+    stepFrame(app);
+    stepFrame(app);
     GMapProject& track = *editor.project;
     const ViewportRect view = editor.trackViewRect();
     const PressPoint middle{(view.left + view.right) / 2, (view.top + view.bottom) / 2};
@@ -208,19 +177,19 @@ std::optional<PressPoint> startCase(GApplication& app, int tab, Stroke stroke, c
         start.x = ground->x;
         start.z = ground->z;
         start.active = true;
-        frame(app);
+        stepFrame(app);
         break;
     }
     }
     press(app, middle.x, middle.y);
-    frame(app);
+    stepFrame(app);
     return middle;
 }
 
 void endCase(GApplication& app, Stroke stroke, PressPoint at) {
     if (stroke != Stroke::none) {
         release(app, at.x, at.y);
-        frame(app);
+        stepFrame(app);
     }
 }
 
@@ -240,7 +209,7 @@ void BM_TrackPageFrame(benchmark::State& state, int tab, Stroke stroke) {
     {
         const ProcessCpuCounter cpu(state);
         for (auto _ : state) {
-            frame(*app);
+            stepFrame(*app);
         }
     }
     state.counters["allocs_per_frame"] =
@@ -252,15 +221,15 @@ void BM_TrackPageFrame(benchmark::State& state, int tab, Stroke stroke) {
     std::vector<double> ratios;
     for (int pair = 0; pair < kSpanPairs; ++pair) {
         app->trackEditor.chooseTab(Tab::pictureTab);
-        frame(*app);
-        frame(*app);
-        const double picture = spanFrameMs(*app);
+        stepFrame(*app);
+        stepFrame(*app);
+        const double picture = spanFrameMs(*app, kSpanFrames);
         at = startCase(*app, tab, stroke, why);
         if (!at) {
             state.SkipWithError(why);
             return;
         }
-        const double page = spanFrameMs(*app);
+        const double page = spanFrameMs(*app, kSpanFrames);
         endCase(*app, stroke, *at);
         pictureSpans.push_back(picture);
         ratios.push_back(picture > 0.0 ? page / picture : 0.0);

@@ -5,8 +5,7 @@
 // page on show, and animates the switch into and out of the race.
 //
 // Tabs, left to right: the picture page, heights, buildings, road, route, vehicles, the race and
-// the competition. The competition page is still to come: its tab shows faded
-// and do nothing.
+// the competition. The competition page is still to come: its tab shows faded and does nothing.
 //
 // Built once with the application; the pages keep their own state for the whole run and only
 // the track changes. As the tracks' ProjectEditor it tells the home screen where a track flies
