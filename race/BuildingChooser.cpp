@@ -1,6 +1,7 @@
 #include "race/BuildingChooser.h"
 
 #include "projects/ProjectLists.h"
+#include "race/BuildVehicleHint.h"
 #include "ui/BitmapFont.h"
 #include "ui/Drawing.h"
 #include "ui/GIcon.h"
@@ -20,7 +21,6 @@ constexpr Colour kHintColour{60, 60, 60, 0};
 // and bottom.
 constexpr int kLeadingInset = 2;
 constexpr int kTrailingInset = 3;
-constexpr int kHintGap = 10;      // between the hint's picture and its text
 constexpr int kHintIconScale = 3; // the vehicle icon of the tab bar, drawn large
 
 bool builtVehicle(const GProject& project) {
@@ -57,7 +57,8 @@ int BuildingChooser::entryOf(int projectIndex) const {
 
 void BuildingChooser::draw(float elapsed, int chosen) {
     if (count() == 0) {
-        drawHint();
+        drawBuildVehicleHint(grid.gridRect, hintIcon, kHintIconScale, uiSkin().arial11Bold,
+                             kHintColour);
         return;
     }
     if (chosen >= 0 && chosen < count()) {
@@ -72,20 +73,4 @@ void BuildingChooser::draw(float elapsed, int chosen) {
         // Each model's view is drawn now rather than held until the frame ends.
         submitDrawing();
     }
-}
-
-void BuildingChooser::drawHint() const {
-    const ViewportRect& r = grid.gridRect;
-    const BitmapFont& font = uiSkin().arial11Bold;
-    const int iconWidth = hintIcon != nullptr ? hintIcon->width() * kHintIconScale : 0;
-    const int iconHeight = hintIcon != nullptr ? hintIcon->height() * kHintIconScale : 0;
-    const int textHeight = font.lineHeight;
-    const int top = (r.top + r.bottom - iconHeight - kHintGap - textHeight) / 2;
-    const int middle = (r.left + r.right) / 2;
-    if (hintIcon != nullptr) {
-        drawIconStretched(hintIcon, middle - iconWidth / 2, top, middle - iconWidth / 2 + iconWidth,
-                          top + iconHeight, kOpaqueWhite);
-    }
-    drawText(font, kHintText, middle, top + iconHeight + kHintGap, kAlignCentre, kAlignTop,
-             kHintColour);
 }

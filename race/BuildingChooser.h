@@ -18,8 +18,6 @@ struct ProjectLists;
 
 class BuildingChooser {
 public:
-    static constexpr const char* kHintText = "Build a vehicle first";
-
     BuildingChooser();
 
     // The built models of the list, laid out in the chooser's rectangle.
@@ -43,7 +41,5 @@ public:
     ProjectTileGrid grid{ProjectTileGrid::Shape::EdgeToEdge, false};
 
 private:
-    void drawHint() const;
-
     const GIcon* hintIcon; // a vehicle, above the hint's text
 };

@@ -2,6 +2,7 @@
 
 #include "projects/GestureSave.h"
 #include "projects/ScreenHost.h"
+#include "race/BuildVehicleHint.h"
 #include "race/RaceRules.h"
 #include "track/GMapProject.h"
 #include "ui/BitmapFont.h"
@@ -397,13 +398,7 @@ bool GMapCraftWidget::pointerUp(int pointer, int, int) {
 void GMapCraftWidget::drawStrip(float elapsed) {
     const ViewportRect& area = strip.rect;
     if (strip.stripCount == 0) {
-        // Nothing to choose yet: a picture and a word on what to do.
-        const float middleX = static_cast<float>(area.left + area.right) / 2.0f;
-        const float middleY = static_cast<float>(area.top + area.bottom) / 2.0f;
-        drawIconCentred(craftIcon, middleX, middleY - static_cast<float>(heightOf(craftIcon)),
-                        kOpaqueWhite);
-        drawText(uiSkin().arial9Bold, "Build a vehicle first", static_cast<int>(middleX),
-                 static_cast<int>(middleY) + 4, kAlignCentre, kAlignTop, kHintText);
+        drawBuildVehicleHint(area, craftIcon, 1, uiSkin().arial9Bold, kHintText);
         return;
     }
     for (int entry = 0; entry < strip.stripCount; ++entry) {
