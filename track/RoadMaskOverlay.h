@@ -9,8 +9,10 @@
 //   - update() compares the mask with the values it baked last and bakes again only the texels
 //     of the cells around the vertices that changed, sending just those rectangles to the card;
 //     a change of wrap or of the look bakes everything.
-//   - One level, filtered linearly: zoomed out, the hatching's stripes still show as a grain
-//     instead of fading into an even tint, and the card samples a single level.
+//   - One level, sampled at the nearest texel: zoomed out, the hatching's stripes still show as
+//     a grain instead of fading into an even tint, and the software renderer, which pays for a
+//     second filtered texture over the whole view, samples one texel. At the editing pages'
+//     distances a texel covers one or two pixels, so blending four would change little.
 //   - The ramp and the hatch patch are read once from the main atlas's pixels (the same strip
 //     and patch the atlas keeps for them); without them nothing is baked or drawn.
 //   - The texture repeats over a repeating mask and stops at its edges over a single one.
