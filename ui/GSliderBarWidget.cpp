@@ -8,8 +8,6 @@
 
 namespace {
 constexpr const char* kAtlas = "Marrowby_RGBA";
-// The track's backgrounds are a dark shadow.
-constexpr Colour kTrackShadow{0, 0, 0, 230};
 } // namespace
 
 bool GSliderBarBase::pointerDown(int, int, int) {
@@ -60,9 +58,9 @@ void GSliderBarWidget::layout(int l, int t, int r, int b) {
 void GSliderBarWidget::draw(float) {
     const int c = (top + bottom) / 2;
     if (backgroundA != nullptr) {
-        drawIcon(backgroundA, trackStart, c + 1 - backgroundA->height(), kTrackShadow);
+        drawIcon(backgroundA, trackStart, c + 1 - backgroundA->height(), trackColour);
     }
-    drawIcon(backgroundB, trackStart, c + 1, kTrackShadow);
+    drawIcon(backgroundB, trackStart, c + 1, trackColour);
     if (knobIcon != nullptr) {
         drawIcon(knobIcon, knobOffsetX + knobPosition() - knobIcon->width() / 2,
                  knobOffsetY + c - knobIcon->height() / 2, knobColour);

@@ -13,6 +13,7 @@ class GIcon;
 class GSliderBarBase : public GWidget {
 public:
     static constexpr int kTrackLength = 140;
+    static constexpr Colour kTrackShadow{0, 0, 0, 230}; // the track's pictures, faint and dark
 
     bool pointerDown(int pointer, int x, int y) override;
 
@@ -46,6 +47,8 @@ public:
     void draw(float elapsed) override;
 
     Colour knobColour = kOpaqueWhite;
+    // A faint shadow suits light panels; a dark panel needs a light track to show it.
+    Colour trackColour = kTrackShadow;
 };
 
 class GSliderBarWidgetVertical : public GSliderBarBase {
