@@ -57,6 +57,8 @@ constexpr float kWedgeHalfAngle = std::numbers::pi_v<float> / 6.0f;
 constexpr int kWedgeSegments = 12;
 
 constexpr Colour kPanelDark{20, 20, 20, 0};
+// The sliders' tracks, light enough to show on the dark panel.
+constexpr Colour kSliderTrack{255, 255, 255, 190};
 constexpr Colour kControlsBackground{255, 255, 255, 0};
 constexpr Colour kWedgeResting{255, 255, 255, 40};
 constexpr Colour kWedgeChosen{255, 100, 0, 128};
@@ -101,6 +103,8 @@ GMapCraftWidget::GMapCraftWidget(ScreenHost& host_, GMapEditorWidget& editor_)
     speedSlider.setRange(kMinTopSpeed, kMaxTopSpeed);
     sizeSlider.bar.knobIcon = craftIcon;
     sizeSlider.setRange(kMinVehicleScale, kMaxVehicleScale);
+    speedSlider.bar.trackColour = kSliderTrack;
+    sizeSlider.bar.trackColour = kSliderTrack;
     const float minRadius = static_cast<float>(widthOf(altitudeIcon) + kDialRadiusInset);
     for (ViewDial* dial : {&thirdPersonDial, &firstPersonDial}) {
         dial->minRadius = minRadius;
@@ -435,50 +439,47 @@ void GMapCraftWidget::drawHeightBar() const {
                     kOpaqueWhite);
 }
 
-void GMapCraftWidget::drawWedge(const ViewDial& dial, float eyeX, float eyeY,
-                                const ViewportRect& clip, bool chosen) const {
-    const ViewportClip clipped(clip);
+Point2 GMapCraftWidget::drawDial(const ViewDial& dial, const GIcon* face, DialReading setting,
+                                 const ViewportRect& pressArea, bool chosen) const {
+    drawIcon(face, static_cast<int>(dial.centreX) - widthOf(face), heightBarRect.top, kOpaqueWhite);
+    const float radius = dial.radiusOf(setting.distance);
+    const Point2 eye{dial.centreX - radius * std::cos(setting.elevation),
+                     dial.centreY - radius * std::sin(setting.elevation)};
+    // The view wedge, from the eye towards the centre.
+    const ViewportClip clipped(pressArea);
     const Colour colour = chosen ? kWedgeChosen : kWedgeResting;
     const VertexColour c = vertexColour(colour, colour.alpha());
-    const float towards = std::atan2(dial.centreY - eyeY, dial.centreX - eyeX);
-    const Point2 eye{eyeX, eyeY};
+    const float towards = std::atan2(dial.centreY - eye.y, dial.centreX - eye.x);
+    const auto rim = [&](int i) {
+        const float a = towards - kWedgeHalfAngle + 2.0f * kWedgeHalfAngle * i / kWedgeSegments;
+        return Point2{eye.x + kWedgeRadius * std::cos(a), eye.y + kWedgeRadius * std::sin(a)};
+    };
     for (int i = 0; i < kWedgeSegments; ++i) {
-        const float a0 = towards - kWedgeHalfAngle + 2.0f * kWedgeHalfAngle * i / kWedgeSegments;
-        const float a1 =
-            towards - kWedgeHalfAngle + 2.0f * kWedgeHalfAngle * (i + 1) / kWedgeSegments;
-        addTriangle2D(eye, {eyeX + kWedgeRadius * std::cos(a0), eyeY + kWedgeRadius * std::sin(a0)},
-                      {eyeX + kWedgeRadius * std::cos(a1), eyeY + kWedgeRadius * std::sin(a1)}, c,
-                      c, c);
+        addTriangle2D(eye, rim(i), rim(i + 1), c, c, c);
     }
+    return eye;
 }
 
 void GMapCraftWidget::drawDials() const {
     const VehicleState& vehicle = selectedVehicle();
-    const int dialTop = heightBarRect.top;
 
     // Third person: the camera's eye behind and above the vehicle.
     const ViewDial& third = thirdPersonDial;
-    drawIcon(thirdPersonIcon, static_cast<int>(third.centreX) - widthOf(thirdPersonIcon), dialTop,
-             kOpaqueWhite);
-    const float r3 = third.radiusOf(vehicle.thirdPersonDistance);
-    const float eye3X = third.centreX - r3 * std::cos(vehicle.thirdPersonElevation);
-    const float eye3Y = third.centreY - r3 * std::sin(vehicle.thirdPersonElevation);
-    drawWedge(third, eye3X, eye3Y, thirdPersonPressArea, !vehicle.firstPerson);
+    const Point2 thirdEye = drawDial(third, thirdPersonIcon,
+                                     {vehicle.thirdPersonElevation, vehicle.thirdPersonDistance},
+                                     thirdPersonPressArea, !vehicle.firstPerson);
     if (craftIcon != nullptr) {
         drawIcon(craftIcon, static_cast<int>(third.centreX) - craftIcon->width() / 2,
                  static_cast<int>(third.centreY) - craftIcon->height(), kOpaqueWhite);
     }
-    drawIconCentred(eyeIcon, eye3X, eye3Y, kOpaqueWhite);
+    drawIconCentred(eyeIcon, thirdEye.x, thirdEye.y, kOpaqueWhite);
 
     // First person: the driver's eye looking ahead and down at the centre.
     const ViewDial& first = firstPersonDial;
-    drawIcon(firstPersonIcon, static_cast<int>(first.centreX) - widthOf(firstPersonIcon), dialTop,
-             kOpaqueWhite);
-    const float r1 = first.radiusOf(vehicle.firstPersonLookDistance);
-    const float eye1X = first.centreX - r1 * std::cos(vehicle.firstPersonPitch);
-    const float eye1Y = first.centreY - r1 * std::sin(vehicle.firstPersonPitch);
-    drawWedge(first, eye1X, eye1Y, firstPersonPressArea, vehicle.firstPerson);
-    drawIconCentred(craftIcon, eye1X, eye1Y, kOpaqueWhite);
+    const Point2 firstEye = drawDial(first, firstPersonIcon,
+                                     {vehicle.firstPersonPitch, vehicle.firstPersonLookDistance},
+                                     firstPersonPressArea, vehicle.firstPerson);
+    drawIconCentred(craftIcon, firstEye.x, firstEye.y, kOpaqueWhite);
     if (pointCentreIcon != nullptr) {
         drawIcon(pointCentreIcon, static_cast<int>(first.centreX) - pointCentreIcon->width(),
                  static_cast<int>(first.centreY) - pointCentreIcon->height(),

@@ -24,6 +24,7 @@
 #include "race/CraftDials.h"
 #include "race/GRaceViewWidget.h"
 #include "race/VehicleStrip.h"
+#include "ui/Drawing.h"
 #include "ui/PointerCapture.h"
 #include "ui/RangeSlider.h"
 
@@ -100,10 +101,11 @@ private:
     void drawPlayerButtons() const;
     void drawHeightBar() const;
     void drawDials() const;
-    // The view wedge of a dial: from the eye point towards the dial's centre, clipped to the
-    // dial's press area; orange while that camera is the selected player's.
-    void drawWedge(const ViewDial& dial, float eyeX, float eyeY, const ViewportRect& clip,
-                   bool chosen) const;
+    // A dial's face and the view wedge from the eye point its setting puts up and to the left
+    // of the centre, clipped to the dial's press area and orange while that camera is the
+    // selected player's; returns the eye point, where the caller draws what looks from there.
+    Point2 drawDial(const ViewDial& dial, const GIcon* face, DialReading setting,
+                    const ViewportRect& pressArea, bool chosen) const;
 
     const GIcon* thirdPersonIcon = nullptr; // "thirdPersonViewAngleSelector"
     const GIcon* firstPersonIcon = nullptr; // "firstPersonViewAngleSelector"
