@@ -1,5 +1,6 @@
 #include "race/BuildingEdits.h"
 
+#include "track/BuildingBudget.h"
 #include "track/GMapProject.h"
 #include "vehicle/G3DModelProject.h"
 
@@ -69,12 +70,19 @@ void selectAlone(GMapProject& track, int index, int tileX, int tileZ, PlacementD
     next.bearing = building.bearing;
 }
 
-void startDrag(GMapProject& track, BuildingTool tool) {
+bool startDrag(GMapProject& track, BuildingTool tool) {
     auto& buildings = track.buildings;
+    bool allCopied = true;
     if (tool == BuildingTool::cloneTool) {
         for (std::size_t i = 0; i < buildings.size(); ++i) {
-            if (buildings[i]->selected &&
-                buildings.size() < static_cast<std::size_t>(GMapProject::maxBuildings)) {
+            if (!buildings[i]->selected) {
+                continue;
+            }
+            const G3DModelProject* model = buildings[i]->model;
+            if (buildings.size() >= static_cast<std::size_t>(GMapProject::maxBuildings) ||
+                (model != nullptr && !placementFits(track, *model))) {
+                allCopied = false;
+            } else {
                 auto copy = std::make_unique<Building>(*buildings[i]);
                 copy->selected = false;
                 copy->hovered = false;
@@ -86,7 +94,7 @@ void startDrag(GMapProject& track, BuildingTool tool) {
     }
     if (tool == BuildingTool::deleteTool) {
         std::erase_if(buildings, [](const auto& b) { return b->selected; });
-        return;
+        return true;
     }
     for (const auto& b : buildings) {
         if (b->selected) {
@@ -101,6 +109,7 @@ void startDrag(GMapProject& track, BuildingTool tool) {
             b->startTileZ = b->tileZ;
         }
     }
+    return allCopied;
 }
 
 void applyDrag(GMapProject& track, BuildingTool tool, const DragMotion& motion) {

@@ -68,8 +68,10 @@ Vec3 selectionCentre(const GMapProject& track);
 void selectAlone(GMapProject& track, int index, int tileX, int tileZ, PlacementDefaults& next);
 
 // A toolbar press: cloneTool first copies the selection, deleteTool removes it; the others,
-// and cloneTool, save every selected building's values for the drag.
-void startDrag(GMapProject& track, BuildingTool tool);
+// and cloneTool, save every selected building's values for the drag. A building is not copied
+// when the track holds as many buildings as it may, or when its copy would take the track past
+// its drawing budget; false then.
+bool startDrag(GMapProject& track, BuildingTool tool);
 // The selected buildings follow the drag's pointer from their start values.
 void applyDrag(GMapProject& track, BuildingTool tool, const DragMotion& motion);
 // The release of a toolbar drag: a pitch or twist press that did not move sets the value back

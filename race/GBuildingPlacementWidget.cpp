@@ -497,7 +497,9 @@ void GBuildingPlacementWidget::pressToolbar(int pointer, float x, float y) {
         selectionScreenY = y;
         showsAt(selectionCentre, selectionScreenX, selectionScreenY);
     }
-    BuildingEdits::startDrag(track, activeTool);
+    if (!BuildingEdits::startDrag(track, activeTool)) {
+        tellTrackFull();
+    }
     toolbarVisible = false;
     preview = false;
 }
@@ -524,6 +526,13 @@ bool GBuildingPlacementWidget::pointerUp(int pointer, int, int) {
     return true;
 }
 
+void GBuildingPlacementWidget::tellTrackFull() {
+    if (!overBudgetTold) {
+        overBudgetTold = true;
+        showMessageBox("Quillory", kFullSentence);
+    }
+}
+
 void GBuildingPlacementWidget::placeBuilding() {
     GMapProject& track = *project;
     G3DModelProject* model = chosen();
@@ -532,10 +541,7 @@ void GBuildingPlacementWidget::placeBuilding() {
         return;
     }
     if (track.buildingCount() >= GMapProject::maxBuildings || !placementFits(track, *model)) {
-        if (!overBudgetTold) {
-            overBudgetTold = true;
-            showMessageBox("Quillory", kFullSentence);
-        }
+        tellTrackFull();
         return;
     }
     BuildingEdits::place(track, *model, chooser.projectIndex(chosenEntry), anchor, previewPoint,

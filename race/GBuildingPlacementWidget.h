@@ -125,6 +125,8 @@ private:
     void followPlacing();
     void drawToolbar() const;
     void placeBuilding();
+    // Says once a run that the track can take no more buildings.
+    void tellTrackFull();
     void chooseCursor() const;
     int toolAt(float x) const;
     const GIcon* toolIcon(BuildingTool tool) const;

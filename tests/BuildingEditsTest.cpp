@@ -6,6 +6,7 @@
 #include "race/BuildingEdits.h"
 #include "race/BuildingPicker.h"
 #include "support/MadeModels.h"
+#include "track/BuildingBudget.h"
 #include "track/GMapProject.h"
 #include "vehicle/G3DModelProject.h"
 
@@ -108,6 +109,28 @@ TEST_F(BuildingEditsTest, ACloneLeavesUnselectedCopiesAtTheOldPlaceAndMovesTheSe
     ASSERT_EQ(track.buildingCount(), 3);
     EXPECT_EQ(BuildingEdits::selectedCount(track), 0);
     EXPECT_NEAR(at(2).x, 0.5f, 1e-5f) << "the copies stay";
+}
+
+TEST_F(BuildingEditsTest, ACloneThatWouldPassTheDrawingBudgetIsNotMade) {
+    ASSERT_GT(addLatticeMesh(large, 65535), 0);
+    const std::int64_t each = drawnTriangles(large);
+    const auto fit = static_cast<int>(kBuildingTriangleBudget / each);
+    ASSERT_GT(fit, 1);
+    for (int i = 0; i < fit; ++i) {
+        add(large, 0.1f, 0.1f);
+    }
+    at(0).selected = true;
+    add(small, 0.5f, 0.5f).selected = true; // no mesh: costs nothing to draw
+
+    EXPECT_FALSE(BuildingEdits::startDrag(track, BuildingTool::cloneTool));
+    EXPECT_EQ(track.buildingCount(), fit + 2) << "only the model without triangles copied";
+    EXPECT_TRUE(fitsBuildingBudget(buildingTriangleCost(track)));
+    EXPECT_EQ(BuildingEdits::selectedCount(track), 2) << "both still follow the drag";
+
+    // With room for one more, both are copied.
+    track.buildings.erase(track.buildings.begin() + 1);
+    EXPECT_TRUE(BuildingEdits::startDrag(track, BuildingTool::cloneTool));
+    EXPECT_EQ(track.buildingCount(), fit + 3);
 }
 
 TEST_F(BuildingEditsTest, AMovedBuildingStopsAtTheEdgesOfASingleLandscapeAndWrapsOnARepeatingOne) {
