@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -230,5 +231,52 @@ TEST_F(BuildingPageTest, SavesThatFailAfterGesturesAreToldOnceAndLeaveTheOldFile
 
     // Room again: the next gesture writes everything.
     dragTool(BuildingTool::scaleTool, 10);
+    EXPECT_EQ(saved()->buildingCount(), 1);
+}
+
+TEST_F(BuildingPageTest, FlownAwayOnARepeatingTrackTheSelectionIsEditedOnTheCopyNearestTheMiddle) {
+    copySampleProjects(base.path(), {"2014-08-26_00004_vehicle"});
+    openBuildingPage();
+    track().repeatingTile = true;
+    placeByDrag(0, 0);
+    ASSERT_TRUE(page().toolbarVisible);
+    const Building& b = *track().buildings[0];
+    ASSERT_EQ(b.tileX, 0);
+    ASSERT_EQ(b.tileZ, 0);
+    const ViewportRect& view = page().viewRect;
+    const float midX = static_cast<float>(view.left + view.right) * 0.5f;
+    const float midY = static_cast<float>(view.top + view.bottom) * 0.5f;
+    // How far from the view's middle the building's copy on tile (tileX, tileZ) shows.
+    const auto offMiddle = [&](int tileX, int tileZ) {
+        TrackCamera& camera = track().camera;
+        camera.setView(0, 0, track().vehicleStates[0]);
+        float sx = 0.0f;
+        float sy = 0.0f;
+        if (!camera.projectToScreen(
+                {b.x + static_cast<float>(tileX), b.y, b.z + static_cast<float>(tileZ)}, sx, sy)) {
+            return std::numeric_limits<float>::max();
+        }
+        return std::hypot(sx - midX, sy - midY);
+    };
+
+    // Fly ahead until the toolbar has moved to another copy.
+    key(Key::Up, true);
+    for (int frame = 0; frame < 600 && b.tileX == 0 && b.tileZ == 0; ++frame) {
+        frames(1, 0.05f);
+    }
+    key(Key::Up, false);
+    frames(1);
+    ASSERT_TRUE(b.tileX != 0 || b.tileZ != 0) << "the selection stayed on its first copy";
+    EXPECT_LT(offMiddle(b.tileX, b.tileZ), offMiddle(0, 0));
+    const ViewportRect& bar = page().toolbarRect;
+    EXPECT_TRUE(bar.left >= view.left && bar.right <= view.right && bar.top >= view.top &&
+                bar.bottom <= view.bottom)
+        << "the toolbar stands in the view";
+
+    // The toolbar moves that copy: it is the one that stays under the pointer.
+    const int tileX = b.tileX;
+    const int tileZ = b.tileZ;
+    dragTool(BuildingTool::moveTool, 40);
+    EXPECT_EQ(b.tileX * 10 + b.tileZ, tileX * 10 + tileZ) << "a short move stays on that copy";
     EXPECT_EQ(saved()->buildingCount(), 1);
 }
