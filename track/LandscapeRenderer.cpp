@@ -357,7 +357,7 @@ bool LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight
     const int range = tileRange();
     const int side = 2 * range + 1;
     const Vec3 eye = t.camera.viewEye;
-    // The copies the view can show, in drawing order, each with its detail.
+    // The copies the view can show, each with its detail.
     std::vector<BuildingCopy>& copies = buildingCopies();
     copies.clear();
     G3DModelProject* measured = nullptr; // the model the figures below are of

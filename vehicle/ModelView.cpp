@@ -306,7 +306,7 @@ void ModelView::drawModel(float zScale, int alpha, bool highlightOn, int highlig
         // Each stored vertex once per half, and the highlighted triangle's own red corners.
         const int meshTriangles = batchTriangles() - kCardTriangles;
         if (detail == MeshDetail::coarse) {
-            addCoarseMesh(coarseMesh(), mapping, style);
+            addCoarseMesh(coarse, mapping, style);
         } else if (quadBatch().hasRoom(2 * model->vertexCount + 6, meshTriangles)) {
             addSharedMesh(*model, mapping, style);
         } else {

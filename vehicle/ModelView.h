@@ -81,7 +81,8 @@ struct ModelTransition {
 enum class MeshHalves { both, storedOnly };
 
 // Which mesh drawModel draws: the model's own, or its coarse stand-in (CoarseMesh) for a copy
-// small on screen, without a highlighted triangle.
+// small on screen, without a highlighted triangle, as coarseMesh() last made it (the caller asks
+// for it once a frame, not once a copy: checking it means reading the whole mesh).
 enum class MeshDetail { full, coarse };
 
 // Start and end of a fog range in eye distance.
