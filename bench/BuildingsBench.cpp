@@ -7,8 +7,9 @@
 // The machine's load changes the software renderer's cost from one second to the next, so each
 // case measures short spans of its page with 10 and with 200 buildings in turn, and x_ten is the
 // median of the spans' ratios (the goal: at most 2); ten_cpu_ms and many_cpu_ms are the median
-// spans, many_triangles what the 200 buildings send in a frame. Each frame ends with glFinish, so
-// that the renderer's own threads are counted.
+// spans, many_triangles what the 200 buildings send in a frame (copies small on screen send their
+// model's coarse mesh). Each frame ends with glFinish, so that the renderer's own threads are
+// counted.
 
 #include "app/GApplication.h"
 #include "support/AppFrames.h"

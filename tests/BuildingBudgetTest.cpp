@@ -155,7 +155,8 @@ TEST(BuildingBudget, AViewSendsOnlyWhatItsBudgetOrTheSharedAllowanceHoldsAndTell
     addLattice(*bomb, kBombTriangles);
     const std::int64_t perCopy = drawnTriangles(*bomb);
     const std::unique_ptr<GMapProject> track = makeTrack({60, 130, 60});
-    addBuildings(*track, *bomb, 40, 0.05f);
+    // Large enough on screen to be drawn with their whole model.
+    addBuildings(*track, *bomb, 40, 0.5f);
     track->viewMode = TrackViewMode::preview;
     track->camera.updateCamera(0.0f);
     const auto draw = [&] {
@@ -243,4 +244,32 @@ TEST(BuildingBudgetEndToEnd, ATrackOverTheBudgetOnDiskOpensDrawingFrameAfterFram
     EXPECT_GT(changedPixels(home, editor, 12, 66, 948, 474), 936 * 408 / 10);
     // Nothing was written over the track.
     EXPECT_EQ(buildingsOnDisk(base / "Projects" / "2020-01-01_00001"), GMapProject::maxBuildings);
+}
+
+TEST(BuildingBudget, CopiesSmallOnScreenCostTheirCoarseMeshAndThoseUnderAPixelNothing) {
+    ensureGLContext();
+    useRuntimeAtlases();
+    const std::unique_ptr<G3DModelProject> model = makeVehicle({200, 40, 40}, false);
+    addLattice(*model, 2000);
+    const std::int64_t full = drawnTriangles(*model);
+    const std::int64_t coarse = model->view.coarseBatchTriangles();
+    ASSERT_GT(coarse, 0);
+    ASSERT_LT(coarse, full);
+    const std::unique_ptr<GMapProject> track = makeTrack({60, 130, 60});
+    addBuildings(*track, *model, 1, 1.0f);
+    track->viewMode = TrackViewMode::preview;
+    track->camera.updateCamera(0.0f);
+    struct Case {
+        float scale;
+        std::int64_t sent;
+    };
+    const Case cases[] = {{1.0f, full}, {0.01f, coarse}, {1e-5f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        track->buildings[0]->scale = c.scale;
+        track->landscape.drawLandscape(100, 60, 500, 360, LandscapeFlags{}, 0);
+        EXPECT_EQ(track->landscape.buildingTrianglesSent, c.sent);
+    }
+    quadBatch().empty();
+    quadBatch().mode = BatchMode::Sharp2D;
 }

@@ -37,7 +37,8 @@ struct BuildingCopy {
     float distance = 0.0f;      // from the eye, squared landscape units
     std::int32_t building = 0;  // index in the track's buildings
     std::int32_t copy = 0;      // tile copy, in drawing order
-    std::int32_t triangles = 0; // its model's triangles
+    std::int32_t triangles = 0; // what it sends: its model's triangles, or its coarse mesh's
+    bool coarse = false;        // drawn with its model's coarse mesh
 };
 
 // Tile copies a view of a landscape draws: nine of a repeating one, one of a single one.

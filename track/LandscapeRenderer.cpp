@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "projects/ProjectLists.h"
 #include "track/BuildingBudget.h"
+#include "track/BuildingDetail.h"
 #include "track/GHeightGrid.h"
 #include "track/GMapProject.h"
 #include "track/LandscapeBrush.h"
@@ -147,7 +148,8 @@ void LandscapeRenderer::drawLandscape(int left, int top, int right, int bottom,
         drawVehicles(viewer, player, visible);
     }
     camera.setProjection(left, top, right, bottom);
-    const bool overBudget = drawBuildings(viewer, flags.highlightBuildings, visible);
+    const bool overBudget = drawBuildings(viewer, flags.highlightBuildings, visible,
+                                          viewDetail(bottom - top).focalPixels);
     if (ghost.model != nullptr) {
         drawGhost(viewer);
     }
@@ -246,20 +248,29 @@ void LandscapeRenderer::addCursorRings(bool rings) {
     }
 }
 
-bool LandscapeRenderer::prepareModelBatch(const G3DModelProject& model) {
+namespace {
+
+// Empties the batch for 3D models and tells whether `triangles` fit in it.
+bool prepareModelBatch(int triangles) {
     setBatchMode(BatchMode::Textured3D);
     QuadBatch& batch = quadBatch();
     batch.empty();
-    const int triangles = model.view.batchTriangles();
     return batch.hasRoom(3 * triangles, triangles);
 }
 
-void LandscapeRenderer::fillModel(G3DModelProject& model) {
+bool prepareModelBatch(const G3DModelProject& model) {
+    return prepareModelBatch(model.view.batchTriangles());
+}
+
+} // namespace
+
+void LandscapeRenderer::fillModel(G3DModelProject& model, MeshDetail detail) {
     // Drawn with its full picture on the track, without disturbing the camera mode its own
     // previews use.
     const ModelCameraMode mode = model.cameraMode;
     model.cameraMode = kTrackModelMode;
-    model.view.drawModel(1.0f, 255, false, 0, 0, 1.0f, true, false, true, true, true);
+    model.view.drawModel(1.0f, 255, false, 0, 0, 1.0f, true, false, true, true, true,
+                         MeshHalves::both, detail);
     model.cameraMode = mode;
 }
 
@@ -291,7 +302,7 @@ void LandscapeRenderer::drawVehicles(const VehicleState& viewer, int player,
         const float radius = model.view.boundingRadius() * std::fabs(s);
         const bool kept = prepareModelBatch(model);
         if (kept) {
-            fillModel(model);
+            fillModel(model, MeshDetail::full);
         }
         for (int oz = -range; oz <= range; ++oz) {
             for (int ox = -range; ox <= range; ++ox) {
@@ -305,7 +316,7 @@ void LandscapeRenderer::drawVehicles(const VehicleState& viewer, int player,
                     -state.pitch * kDegreesPerRadian, state.roll, model.reverseDirection, viewer);
                 if (!kept) {
                     // Too large to keep in the batch: filled again, and drawn in parts, per copy.
-                    fillModel(model);
+                    fillModel(model, MeshDetail::full);
                 }
                 flushBatch(!kept, true);
             }
@@ -315,6 +326,18 @@ void LandscapeRenderer::drawVehicles(const VehicleState& viewer, int player,
 }
 
 namespace {
+
+// The most triangles a coarse mesh may send: well inside an empty batch. Only a model made to be
+// odd comes near it.
+constexpr std::int32_t kMaxCoarseBatchTriangles = 20000;
+
+// Where copy `copy` of a building stands: at tile offset (copy % side - range,
+// copy / side - range), side = 2 x range + 1.
+Vec3 buildingCopyPosition(const Building& building, int copy, int range) {
+    const int side = 2 * range + 1;
+    return {building.x + static_cast<float>(copy % side - range), building.y,
+            building.z + static_cast<float>(copy / side - range)};
+}
 
 // The building copies of one view, reserved once for the most a track may hold.
 std::vector<BuildingCopy>& buildingCopies() {
@@ -329,21 +352,18 @@ std::vector<BuildingCopy>& buildingCopies() {
 } // namespace
 
 bool LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight,
-                                      const VisibleCopies& visible) {
+                                      const VisibleCopies& visible, float focalPixels) {
     GMapProject& t = *track;
     const int range = tileRange();
     const int side = 2 * range + 1;
     const Vec3 eye = t.camera.viewEye;
-    // Copy k of a building stands at tile offset (k % side - range, k / side - range).
-    const auto positionOf = [range, side](const Building& building, int copy) {
-        return Vec3{building.x + static_cast<float>(copy % side - range), building.y,
-                    building.z + static_cast<float>(copy / side - range)};
-    };
-    // The copies the view can show, in drawing order.
+    // The copies the view can show, each with its detail.
     std::vector<BuildingCopy>& copies = buildingCopies();
     copies.clear();
-    const G3DModelProject* measured = nullptr; // the model modelRadius is of
-    float modelRadius = 0.0f;                  // around its origin
+    G3DModelProject* measured = nullptr; // the model the figures below are of
+    float modelRadius = 0.0f;            // around its origin
+    std::int32_t fullTriangles = 0;
+    std::int32_t coarseTriangles = -1; // -1 until a copy of it is small on screen
     for (std::size_t b = 0; b < t.buildings.size(); ++b) {
         const Building& building = *t.buildings[b];
         if (building.model == nullptr) {
@@ -352,16 +372,31 @@ bool LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight
         if (building.model != measured) {
             measured = building.model;
             modelRadius = measured->view.boundingRadius();
+            fullTriangles = static_cast<std::int32_t>(drawnTriangles(*measured));
+            coarseTriangles = -1;
         }
         const float radius = modelRadius * std::fabs(building.scale);
-        const auto triangles = static_cast<std::int32_t>(drawnTriangles(*building.model));
         for (int copy = 0; copy < side * side; ++copy) {
-            const Vec3 at = positionOf(building, copy);
-            if (visible.model(at, radius)) {
-                const Vec3 d = at - eye;
-                copies.push_back({d.x * d.x + d.y * d.y + d.z * d.z, static_cast<std::int32_t>(b),
-                                  copy, triangles});
+            const Vec3 at = buildingCopyPosition(building, copy, range);
+            if (!visible.model(at, radius)) {
+                continue;
             }
+            const Vec3 d = at - eye;
+            const float distanceSquared = d.x * d.x + d.y * d.y + d.z * d.z;
+            const BuildingDetail detail =
+                buildingDetail(radius, std::sqrt(distanceSquared), focalPixels);
+            if (detail == BuildingDetail::hidden) {
+                continue;
+            }
+            if (detail == BuildingDetail::coarse && coarseTriangles < 0) {
+                coarseTriangles = measured->view.coarseBatchTriangles();
+            }
+            // A coarse mesh that saves nothing, or that an odd model makes huge, is not used.
+            const bool coarse = detail == BuildingDetail::coarse &&
+                                coarseTriangles < fullTriangles &&
+                                coarseTriangles <= kMaxCoarseBatchTriangles;
+            copies.push_back({distanceSquared, static_cast<std::int32_t>(b), copy,
+                              coarse ? coarseTriangles : fullTriangles, coarse});
         }
     }
     const bool overBudget = !fitsBuildingBudget(buildingTriangleCost(t));
@@ -375,16 +410,23 @@ bool LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight
     }
     spendTriangles(buildingTrianglesSent);
 
+    // Nearest first: the depth test then turns away the hidden pixels of the copies behind
+    // before they are shaded, which on a crowded track is most of what buildings cost.
+    std::sort(copies.begin(), copies.end(),
+              [](const BuildingCopy& a, const BuildingCopy& b) { return a.distance < b.distance; });
+
     const G3DModelProject* filled = nullptr; // the model whose triangles the batch holds
+    bool filledCoarse = false;               // ... as its coarse mesh
     int tinted = -1;                         // the building the current colour is set for
     for (const BuildingCopy& copy : copies) {
         const Building& building = *t.buildings[static_cast<std::size_t>(copy.building)];
         G3DModelProject& model = *building.model;
-        // Consecutive buildings of one model share the filled batch.
-        if (&model != filled) {
-            filled = prepareModelBatch(model) ? &model : nullptr;
+        // Copies of one model at one detail in a row share the filled batch.
+        if (&model != filled || copy.coarse != filledCoarse) {
+            filled = prepareModelBatch(copy.triangles) ? &model : nullptr;
+            filledCoarse = copy.coarse;
             if (filled != nullptr) {
-                fillModel(model);
+                fillModel(model, copy.coarse ? MeshDetail::coarse : MeshDetail::full);
             }
         }
         const bool kept = filled == &model;
@@ -398,13 +440,13 @@ bool LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight
             }
             glColor4f(tint.red, tint.green, tint.blue, 1.0f);
         }
-        const Vec3 at = positionOf(building, copy.copy);
+        const Vec3 at = buildingCopyPosition(building, copy.copy, range);
         t.camera.setModelTransform(at.x, at.y, at.z, building.scale, building.bearing,
                                    building.pitch, building.twist, false, viewer);
         if (!kept) {
-            // Too large to keep in the batch: filled again per copy, and the parts drawn as the
-            // batch fills lose the tint.
-            fillModel(model);
+            // Too large to keep in the batch (only a full model can be): filled again per copy,
+            // and the parts drawn as the batch fills lose the tint.
+            fillModel(model, MeshDetail::full);
         }
         // Without vertex colours the current colour tints the model.
         flushBatch(!kept, false);
@@ -423,7 +465,7 @@ void LandscapeRenderer::drawGhost(const VehicleState& viewer) {
                                     p.pitchDegrees, p.roll, p.flip, viewer);
     glColor4f(1.0f, 1.0f, 1.0f, kGhostAlpha);
     // A model too large for the batch is drawn in parts as it fills.
-    fillModel(model);
+    fillModel(model, MeshDetail::full);
     flushBatch(!kept, false);
     quadBatch().empty();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

@@ -15,6 +15,8 @@
 //   - Blocks whose cells are only a few pixels wide, or whose coarser surface strays from the
 //     grid's by under half a pixel, are drawn with coarser cells (VisibleCopies); outside the
 //     home-screen previews the copy the camera stands on keeps every cell.
+//   - Building copies small on screen send their model's coarse mesh, and those under a pixel
+//     nothing (BuildingDetail); picking still meets the full model.
 //   - Buildings send at most the drawing budget's triangles (BuildingBudget): a track over it
 //     shows its nearest building copies that fit, and says so once a run (kept through reset).
 //   - Nothing is allocated while drawing once the first view has sized its buffers.
@@ -27,6 +29,7 @@
 
 class G3DModelProject;
 class VisibleCopies;
+enum class MeshDetail;
 struct LandscapeDetail;
 class GIcon;
 class GMapProject;
@@ -93,15 +96,15 @@ private:
     // Adds the cursor's ground rings to the batch.
     void addCursorRings(bool rings);
     void drawVehicles(const VehicleState& viewer, int player, const VisibleCopies& visible);
-    // Draws the buildings' copies the view shows; a track whose buildings cost more than the
-    // drawing budget (BuildingBudget) gets only its nearest copies that fit, and true is
+    // Draws the buildings' copies the view shows, each as finely as its size on screen needs
+    // (BuildingDetail, with the view's `focalPixels`); a track whose buildings cost more than
+    // the drawing budget (BuildingBudget) gets only its nearest copies that fit, and true is
     // returned.
-    bool drawBuildings(const VehicleState& viewer, bool highlight, const VisibleCopies& visible);
+    bool drawBuildings(const VehicleState& viewer, bool highlight, const VisibleCopies& visible,
+                       float focalPixels);
     void drawGhost(const VehicleState& viewer);
     // Fills the batch with a model as the track shows it: its full picture, fog as set.
-    void fillModel(G3DModelProject& model);
-    // Empties the batch for 3D models and tells whether the whole model fits in it.
-    bool prepareModelBatch(const G3DModelProject& model);
+    void fillModel(G3DModelProject& model, MeshDetail detail);
     void drawLabels(const VehicleState& viewer, const LandscapeFlags& flags, int left, int top,
                     int right, int bottom);
     int tileRange() const; // 1 for the nine copies of a repeating landscape, else 0

@@ -86,25 +86,57 @@ void addMirroredPair(float points[3][3], const float uvs[3][2], VertexColour col
                      colour);
 }
 
+// Where a half mesh's shared vertices start in the batch: the stored half, then the mirrored.
+struct BatchHalves {
+    int front = 0;
+    int back = 0;
+};
+
+// Puts `count` half-mesh vertices into the batch once for each half drawn.
+BatchHalves putHalfVertices(const Vec3* vertices, int count, const CornerMapping& mapping,
+                            const MeshStyle& style) {
+    QuadBatch& batch = quadBatch();
+    const BatchHalves halves{batch.vertexCount, batch.vertexCount + count};
+    for (int i = 0; i < count; ++i) {
+        const Vec3& v = vertices[i];
+        float uv[2];
+        mapping.map(v.x, v.y, uv);
+        const float z = v.z * style.zScale;
+        batch.putVertex(halves.front + i, v.x, v.y, z, uv[0], uv[1], style.colour);
+        if (style.mirrored) {
+            batch.putVertex(halves.back + i, v.x, v.y, -z, uv[0], uv[1], style.colour);
+        }
+    }
+    batch.vertexCount += style.mirrored ? 2 * count : count;
+    return halves;
+}
+
+// A triangle of shared vertices, and its mirror image when that half is drawn.
+void putMirroredTriangle(const BatchHalves& halves, const std::uint16_t* corner, bool mirrored) {
+    QuadBatch& batch = quadBatch();
+    batch.putTriangle(halves.front + corner[0], halves.front + corner[1], halves.front + corner[2]);
+    if (mirrored) {
+        batch.putTriangle(halves.back + corner[0], halves.back + corner[1],
+                          halves.back + corner[2]);
+    }
+}
+
+// The coarse stand-in of the mesh, which the caller has checked fits the batch.
+void addCoarseMesh(const CoarseMesh& coarse, const CornerMapping& mapping, const MeshStyle& style) {
+    const BatchHalves halves =
+        putHalfVertices(coarse.vertices.data(), coarse.vertexCount(), mapping, style);
+    for (int t = 0; t < coarse.triangleCount(); ++t) {
+        putMirroredTriangle(halves, &coarse.indices[static_cast<std::size_t>(t) * 3],
+                            style.mirrored);
+    }
+}
+
 // The mesh with its vertices shared by the triangles that use them: each stored vertex goes into
 // the batch once for each half drawn. The caller has checked that it all fits.
 void addSharedMesh(const G3DModelProject& model, const CornerMapping& mapping,
                    const MeshStyle& style) {
-    QuadBatch& batch = quadBatch();
-    const int count = model.vertexCount;
-    const int front = batch.vertexCount; // the stored half; the mirrored half follows it
-    const int back = front + count;
-    for (int i = 0; i < count; ++i) {
-        const Vec3& v = model.vertices[static_cast<std::size_t>(i)];
-        float uv[2];
-        mapping.map(v.x, v.y, uv);
-        const float z = v.z * style.zScale;
-        batch.putVertex(front + i, v.x, v.y, z, uv[0], uv[1], style.colour);
-        if (style.mirrored) {
-            batch.putVertex(back + i, v.x, v.y, -z, uv[0], uv[1], style.colour);
-        }
-    }
-    batch.vertexCount += style.mirrored ? 2 * count : count;
+    const BatchHalves halves =
+        putHalfVertices(model.vertices.data(), model.vertexCount, mapping, style);
     for (int g = 0; g < static_cast<int>(model.triangleGroups.size()); ++g) {
         const TriangleGroup& group = *model.triangleGroups[static_cast<std::size_t>(g)];
         for (int t = 0; t < group.triangleCount; ++t) {
@@ -115,11 +147,8 @@ void addSharedMesh(const G3DModelProject& model, const CornerMapping& mapping,
                 addMirroredPair(points, uvs, style.highlight, style.mirrored);
                 continue;
             }
-            const std::uint16_t* corner = &group.indices[static_cast<std::size_t>(t) * 3];
-            batch.putTriangle(front + corner[0], front + corner[1], front + corner[2]);
-            if (style.mirrored) {
-                batch.putTriangle(back + corner[0], back + corner[1], back + corner[2]);
-            }
+            putMirroredTriangle(halves, &group.indices[static_cast<std::size_t>(t) * 3],
+                                style.mirrored);
         }
     }
 }
@@ -193,6 +222,11 @@ int ModelView::batchTriangles() const {
     return static_cast<int>(drawnTriangles(meshTriangles));
 }
 
+const CoarseMesh& ModelView::coarseMesh() {
+    coarse.update(*model);
+    return coarse;
+}
+
 float ModelView::boundingRadius() const {
     const float a = pictureHalfHeight();
     float radius = scalar::sqrtf(0.25f + a * a);
@@ -204,7 +238,8 @@ float ModelView::boundingRadius() const {
 
 void ModelView::drawModel(float zScale, int alpha, bool highlightOn, int highlightTriangle,
                           int highlightGroup, float fade, bool keepFog, bool setUpFog,
-                          bool drawMesh, bool drawCard, bool cardUsesCorners, MeshHalves halves) {
+                          bool drawMesh, bool drawCard, bool cardUsesCorners, MeshHalves halves,
+                          MeshDetail detail) {
     if (setUpFog) {
         setupFog();
         glEnable(GL_FOG);
@@ -270,7 +305,9 @@ void ModelView::drawModel(float zScale, int alpha, bool highlightOn, int highlig
                               halves == MeshHalves::both};
         // Each stored vertex once per half, and the highlighted triangle's own red corners.
         const int meshTriangles = batchTriangles() - kCardTriangles;
-        if (quadBatch().hasRoom(2 * model->vertexCount + 6, meshTriangles)) {
+        if (detail == MeshDetail::coarse) {
+            addCoarseMesh(coarse, mapping, style);
+        } else if (quadBatch().hasRoom(2 * model->vertexCount + 6, meshTriangles)) {
             addSharedMesh(*model, mapping, style);
         } else {
             addMeshTriangles(*model, mapping, style);

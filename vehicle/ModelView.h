@@ -24,6 +24,7 @@
 #include "gfx/Vec3.h"
 #include "ui/QuadBatch.h"
 #include "ui/Timeline.h"
+#include "vehicle/CoarseMesh.h"
 #include "vehicle/CornerMapping.h"
 
 #include <array>
@@ -79,6 +80,11 @@ struct ModelTransition {
 // the stored one, so it may draw the stored half alone in the alpha of the two.
 enum class MeshHalves { both, storedOnly };
 
+// Which mesh drawModel draws: the model's own, or its coarse stand-in (CoarseMesh) for a copy
+// small on screen, without a highlighted triangle, as coarseMesh() last made it (the caller asks
+// for it once a frame, not once a copy: checking it means reading the whole mesh).
+enum class MeshDetail { full, coarse };
+
 // Start and end of a fog range in eye distance.
 struct FogRange {
     float start = 0.0f;
@@ -104,7 +110,8 @@ public:
     // fog is switched on; with keepFog clear the model is flushed and fog switched off.
     void drawModel(float zScale, int alpha, bool highlightOn, int highlightTriangle,
                    int highlightGroup, float fade, bool keepFog, bool setUpFog, bool drawMesh,
-                   bool drawCard, bool cardUsesCorners, MeshHalves halves = MeshHalves::both);
+                   bool drawCard, bool cardUsesCorners, MeshHalves halves = MeshHalves::both,
+                   MeshDetail detail = MeshDetail::full);
     // Triangles drawModel adds with mesh and card: the caller that draws the batch once per tile
     // copy checks that they fit.
     int batchTriangles() const;
@@ -112,6 +119,10 @@ public:
     static std::int64_t drawnTriangles(std::int64_t meshTriangles) {
         return kCardTriangles + 2 * meshTriangles;
     }
+    // The coarse stand-in of the model's mesh, made again when the mesh has changed.
+    const CoarseMesh& coarseMesh();
+    // Triangles drawModel adds with the coarse mesh: both halves, no card.
+    int coarseBatchTriangles() { return 2 * coarseMesh().triangleCount(); }
     // The radius around the model's origin that holds the mesh (both halves) and the card.
     float boundingRadius() const;
     // Depth test and blending on, white linear fog over the current mode's range (fogRange), the
@@ -158,4 +169,5 @@ private:
     float pictureHalfHeight() const;
 
     G3DModelProject* model; // the vehicle shown; owns this view
+    CoarseMesh coarse;      // made on first use
 };
