@@ -3,7 +3,6 @@
 // cannot be written on a full disk removes the folder it made, so no blank project lists later.
 
 #include "platform/AtomicFile.h"
-#include "platform/MessageBox.h"
 #include "support/AppDriver.h"
 #include "support/ProjectFixtures.h"
 #include "support/RunQuillory.h"
@@ -26,14 +25,12 @@ class NewProjectFailure : public ::testing::Test, public AppDriver {
 protected:
     // Asks for a new project of each kind; what the program said.
     std::string createEachKind() {
-        setMessageBoxesToStandardError(true);
         testing::internal::CaptureStderr();
         for (NewProject what :
              {NewProject::raceTrack, NewProject::vehicle, NewProject::templateVehicle}) {
             app->createProject(what);
             frames(1);
         }
-        setMessageBoxesToStandardError(false);
         return testing::internal::GetCapturedStderr();
     }
 };

@@ -5,7 +5,6 @@
 #include "gfx/PaperCapture.h"
 #include "gfx/GLTexture.h"
 #include "gfx/PictureFiles.h"
-#include "platform/MessageBox.h"
 #include "sculpt/GSculptProject.h"
 #include "sculpt/ReliefMesh.h"
 #include "support/PaperPhotos.h"
@@ -208,7 +207,6 @@ TEST_F(PaperCaptureTest, PicturesWithoutAClearSheetComeThroughUntouchedAndUnrema
                                        PhotoPoint{850, 290}, PhotoPoint{-50, 360}})},
     };
     ASSERT_TRUE(openNewTrack());
-    setMessageBoxesToStandardError(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path path = base / (std::string(c.name) + ".jpg");
@@ -225,7 +223,6 @@ TEST_F(PaperCaptureTest, PicturesWithoutAClearSheetComeThroughUntouchedAndUnrema
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_FALSE(track().paperCapture.changed);
     }
-    setMessageBoxesToStandardError(false);
 }
 
 TEST_F(PaperCaptureTest, GivenCornersStraightenTheSheetAndCornersOfNoSheetShapeChangeNothing) {

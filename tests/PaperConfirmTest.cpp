@@ -6,7 +6,6 @@
 #include "app/ProgramSettings.h"
 #include "app/SettingsFile.h"
 #include "gfx/PictureFiles.h"
-#include "platform/MessageBox.h"
 #include "projects/PaperConfirmWidget.h"
 #include "support/GLTestContext.h"
 #include "support/PaperPhotos.h"
@@ -71,7 +70,6 @@ protected:
         ProgramSettings settings;
         settings.writtenTo = settingsFile();
         setProgramSettings(settings);
-        setMessageBoxesToStandardError(true);
         photo = base / "phone.jpg";
         writePhoneShot(photo, kPortraitShot);
     }

@@ -1,7 +1,6 @@
 #include "gfx/PictureFiles.h"
 #include "gfx/TexturePixels.h"
 #include "platform/FileChooser.h"
-#include "platform/MessageBox.h"
 #include "support/PictureFixtures.h"
 #include "support/TempFolder.h"
 
@@ -403,8 +402,6 @@ TEST(PictureFiles, BothCompressorsWriteTheSamePixels) {
 // (and alone) on PATH.
 class PictureChooser : public ::testing::Test {
 protected:
-    void SetUp() override { setMessageBoxesToStandardError(true); }
-
     // A zenity that records its arguments, wanders off to another folder, prints `output` and
     // ends with `exitCode`.
     void writeStub(const std::string& output, int exitCode) {

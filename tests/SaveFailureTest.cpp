@@ -1,6 +1,5 @@
 #include "platform/SaveFailure.h"
 #include "platform/AtomicFile.h"
-#include "platform/MessageBox.h"
 #include "support/SaveMessages.h"
 #include "support/TempFolder.h"
 
@@ -42,9 +41,6 @@ bool writeEntry(const fs::path& path) {
 
 class SaveFailureTest : public ::testing::Test {
 protected:
-    void SetUp() override { setMessageBoxesToStandardError(true); }
-    void TearDown() override { setMessageBoxesToStandardError(false); }
-
     FileDialogRequest request{
         true, "Save vehicle file", {{"png Files (*.png)", "*.png"}}, "png", ""};
     TempFolder folder;

@@ -4,7 +4,6 @@
 
 #include "gfx/PictureFiles.h"
 #include "platform/AtomicFile.h"
-#include "platform/MessageBox.h"
 #include "race/RaceCountdown.h"
 #include "support/GLTestContext.h"
 #include "support/PictureFixtures.h"
@@ -419,7 +418,6 @@ TEST_F(TrackEditorTest, APictureIsCentredACancelRewritesTheFilesAndABadFileChang
         EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
     }
     // A file that is no picture changes nothing at all, and the child is told.
-    setMessageBoxesToStandardError(true);
     writeFile(base / "broken.jpg", Bytes(300, 7));
     for (const fs::path& path : {base / "broken.jpg", base / "notes.txt"}) {
         removeFiles();
@@ -433,7 +431,6 @@ TEST_F(TrackEditorTest, APictureIsCentredACancelRewritesTheFilesAndABadFileChang
         EXPECT_EQ(track().picture.pixels, before);
         EXPECT_TRUE(fs::is_empty(folder)) << path;
     }
-    setMessageBoxesToStandardError(false);
 }
 
 TEST_F(TrackEditorTest, EveryBadPictureFileIsExplainedInOneSentenceAndChangesNothing) {
@@ -469,7 +466,6 @@ TEST_F(TrackEditorTest, EveryBadPictureFileIsExplainedInOneSentenceAndChangesNot
          PictureProblem::PrintColours},
         {"wide.png", pngClaimingSize(16384, 4096), PictureProblem::TooLarge},
     };
-    setMessageBoxesToStandardError(true);
     for (const auto& c : cases) {
         const fs::path path = base / c.name;
         writeFile(path, c.content);
@@ -480,7 +476,6 @@ TEST_F(TrackEditorTest, EveryBadPictureFileIsExplainedInOneSentenceAndChangesNot
         EXPECT_EQ(track().picture.pixels, pixels) << c.name;
         EXPECT_TRUE(files() == saved) << c.name;
     }
-    setMessageBoxesToStandardError(false);
 }
 
 TEST_F(TrackEditorTest, TheTileToggleSwitchesAndSavesAndTheZoomSliderSetsTheDistance) {

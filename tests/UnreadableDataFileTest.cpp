@@ -6,7 +6,6 @@
 // spoiled the way a newer program, a cut copy or a broken disk would.
 
 #include "platform/BaseFolder.h"
-#include "platform/MessageBox.h"
 #include "projects/GestureSave.h"
 #include "projects/ProjectLists.h"
 #include "support/AppDriver.h"
@@ -119,7 +118,6 @@ protected:
     // Opens the track in its editor and presses the tile toggle `presses` times; what the
     // program said meanwhile.
     std::string openAndToggle(int presses) {
-        setMessageBoxesToStandardError(true);
         testing::internal::CaptureStderr();
         start();
         app->openProject(0);
@@ -128,7 +126,6 @@ protected:
         for (int i = 0; i < presses; ++i) {
             click((toggle.left + toggle.right) / 2, (toggle.top + toggle.bottom) / 2);
         }
-        setMessageBoxesToStandardError(false);
         return testing::internal::GetCapturedStderr();
     }
 };
@@ -236,13 +233,11 @@ protected:
         lists = ProjectLists{};
         scanProjectFolders(lists, true);
         EXPECT_EQ(lists.projects.size(), 1u);
-        setMessageBoxesToStandardError(true);
         testing::internal::CaptureStderr();
         saved = true;
         for (int i = 0; i < gestures; ++i) {
             saved = saveAfterGesture(*lists.projects[0], change) && saved;
         }
-        setMessageBoxesToStandardError(false);
         return testing::internal::GetCapturedStderr();
     }
 

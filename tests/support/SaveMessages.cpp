@@ -1,7 +1,5 @@
 #include "support/SaveMessages.h"
 
-#include "platform/MessageBox.h"
-
 #include <gtest/gtest.h>
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
@@ -14,11 +12,9 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 std::size_t messagesWhile(const std::string& phrase, const std::function<void()>& gestures) {
-    setMessageBoxesToStandardError(true);
     testing::internal::CaptureStderr();
     gestures();
     const std::string messages = testing::internal::GetCapturedStderr();
-    setMessageBoxesToStandardError(false);
     return occurrences(messages, phrase);
 }
 

@@ -9,8 +9,8 @@
 // How often `part` stands in `text`, counting runs that do not overlap.
 std::size_t occurrences(const std::string& text, const std::string& part);
 
-// Runs `gestures` with message boxes going to standard error, and counts the messages containing
-// `phrase` that they showed.
+// Runs `gestures` and counts the messages containing `phrase` that they showed (in tests every
+// message box goes to standard error).
 std::size_t messagesWhile(const std::string& phrase, const std::function<void()>& gestures);
 
 // The save failures told while `gestures` run.
