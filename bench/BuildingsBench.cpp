@@ -12,6 +12,7 @@
 // counted.
 
 #include "app/GApplication.h"
+#include "race/BuildingEdits.h"
 #include "support/AppFrames.h"
 #include "support/BenchBaseFolder.h"
 #include "support/BenchWindow.h"
@@ -34,13 +35,13 @@ constexpr int kSpanFrames = 6; // frames measured in a span
 constexpr int kSpanPairs = 9;  // spans of 10 and of 200 buildings, in turn
 constexpr int kFewBuildings = 10;
 constexpr int kManyBuildings = 200;
-constexpr float kBuildingSize = 0.03f; // landscape units, as a child sets them down
 
 using Tab = GMapEditorWidget::Tab;
 using BuildingList = std::vector<std::unique_ptr<Building>>;
 
 // `count` buildings of the sample vehicles, a run of each model in turn as placing keeps them,
-// on a lattice over the landscape, each turned a little further than the last.
+// on a lattice over the landscape, each turned a little further than the last. Each has the
+// size a child's first building gets (the sample tracks' own are 0.015 to 0.025).
 BuildingList dressing(const std::vector<G3DModelProject*>& models, int count) {
     BuildingList buildings;
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
@@ -53,7 +54,7 @@ BuildingList dressing(const std::vector<G3DModelProject*>& models, int count) {
         b->x = (static_cast<float>(i % side) + 0.5f) / static_cast<float>(side);
         b->z = (static_cast<float>(i / side) + 0.5f) / static_cast<float>(side);
         b->y = 0.01f;
-        b->scale = kBuildingSize / model.modelSize;
+        b->scale = PlacementDefaults::kStartSize / model.modelSize;
         b->bearing = static_cast<float>(i * 37 % 360);
         buildings.push_back(std::move(b));
     }

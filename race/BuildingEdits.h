@@ -48,7 +48,7 @@ struct DragMotion {
 // What a new building gets: its size on the landscape and its bearing.
 struct PlacementDefaults {
     static constexpr float kStartSize = 0.02f;
-    float size = kStartSize; // landscape units
+    float size = kStartSize; // modelSize x scale: a person beside the building, on the landscape
     float bearing = 0.0f;    // degrees
 };
 
