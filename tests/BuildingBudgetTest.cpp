@@ -84,7 +84,7 @@ int buildingsOnDisk(const fs::path& folder) {
 
 } // namespace
 
-TEST(BuildingBudget, KeepsTheNearestCopiesThatFitInDrawingOrder) {
+TEST(BuildingBudget, KeepsTheNearestCopiesThatFitNearestFirst) {
     struct Case {
         const char* what;
         std::vector<BuildingCopy> copies; // distance, building, copy, triangles
@@ -92,7 +92,7 @@ TEST(BuildingBudget, KeepsTheNearestCopiesThatFitInDrawingOrder) {
         std::vector<std::pair<int, int>> kept; // building, copy
     };
     const Case cases[] = {
-        {"everything fits", {{3, 0, 0, 10}, {1, 1, 0, 10}}, 20, {{0, 0}, {1, 0}}},
+        {"everything fits, nearest first", {{3, 0, 0, 10}, {1, 1, 0, 10}}, 20, {{1, 0}, {0, 0}}},
         {"the farthest is left out",
          {{3, 0, 0, 10}, {1, 1, 0, 10}, {2, 2, 0, 10}},
          25,

@@ -51,22 +51,22 @@ bool placementFits(const GMapProject& track, const G3DModelProject& model) {
                               drawnTriangles(model) * drawnCopies(track.repeatingTile));
 }
 
-std::size_t keepNearestWithinBudget(std::vector<BuildingCopy>& copies, std::int64_t budget) {
-    const auto drawingOrder = [](const BuildingCopy& a, const BuildingCopy& b) {
-        return std::tie(a.building, a.copy) < std::tie(b.building, b.copy);
-    };
-    std::sort(copies.begin(), copies.end(), [&](const BuildingCopy& a, const BuildingCopy& b) {
-        return a.distance < b.distance || (a.distance == b.distance && drawingOrder(a, b));
+void sortNearestFirst(std::span<BuildingCopy> copies) {
+    std::sort(copies.begin(), copies.end(), [](const BuildingCopy& a, const BuildingCopy& b) {
+        return std::tie(a.distance, a.building, a.copy) < std::tie(b.distance, b.building, b.copy);
     });
+}
+
+std::size_t keepNearestWithinBudget(std::vector<BuildingCopy>& copies, std::int64_t budget) {
+    sortNearestFirst(copies);
     std::size_t kept = 0;
     std::int64_t sent = 0;
-    // Nearest first: the first copy that does not fit ends the drawing, so that nothing farther
-    // stands where a nearer building is missing.
+    // The first copy that does not fit ends the drawing, so that nothing farther stands where a
+    // nearer building is missing.
     while (kept < copies.size() && sent + copies[kept].triangles <= budget) {
         sent += copies[kept].triangles;
         ++kept;
     }
     copies.resize(kept);
-    std::sort(copies.begin(), copies.end(), drawingOrder);
     return kept;
 }

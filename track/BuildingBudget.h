@@ -58,8 +58,10 @@ bool fitsBuildingBudget(std::int64_t triangles);
 // Whether one more building of `model` keeps `track` within the budget.
 bool placementFits(const GMapProject& track, const G3DModelProject& model);
 
-// Keeps the nearest copies whose triangles add up to at most `budget` (ties go to the earlier
-// in drawing order) and puts them back in drawing order (building, then copy); returns how many
-// are kept, the rest are dropped from `copies`. Sorts in place: nothing is allocated.
+// Sorts the copies nearest first; at equal distances the earlier in drawing order (building,
+// then copy) comes first. In place: nothing is allocated.
+void sortNearestFirst(std::span<BuildingCopy> copies);
+// Keeps the nearest copies whose triangles add up to at most `budget`, nearest first (as
+// sortNearestFirst leaves them); returns how many are kept, the rest are dropped from `copies`.
 std::size_t keepNearestWithinBudget(std::vector<BuildingCopy>& copies,
                                     std::int64_t budget = kBuildingTriangleBudget);

@@ -401,19 +401,18 @@ bool LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight
     }
     const bool overBudget = !fitsBuildingBudget(buildingTriangleCost(t));
     const std::int64_t allowance = triangleAllowance(kBuildingTriangleBudget);
+    // Nearest first: the depth test then turns away the hidden pixels of the copies behind
+    // before they are shaded, which on a crowded track is most of what buildings cost.
     if (overBudget || allowance < kBuildingTriangleBudget) {
         keepNearestWithinBudget(copies, allowance);
+    } else {
+        sortNearestFirst(copies);
     }
     buildingTrianglesSent = 0;
     for (const BuildingCopy& copy : copies) {
         buildingTrianglesSent += copy.triangles;
     }
     spendTriangles(buildingTrianglesSent);
-
-    // Nearest first: the depth test then turns away the hidden pixels of the copies behind
-    // before they are shaded, which on a crowded track is most of what buildings cost.
-    std::sort(copies.begin(), copies.end(),
-              [](const BuildingCopy& a, const BuildingCopy& b) { return a.distance < b.distance; });
 
     const G3DModelProject* filled = nullptr; // the model whose triangles the batch holds
     bool filledCoarse = false;               // ... as its coarse mesh
