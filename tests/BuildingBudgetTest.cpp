@@ -162,6 +162,18 @@ TEST(BuildingBudget, AViewSendsOnlyWhatItsBudgetOrTheSharedAllowanceHoldsAndTell
     const auto draw = [&] {
         track->landscape.drawLandscape(100, 60, 500, 360, LandscapeFlags{}, 0);
     };
+    const auto scaleAll = [&](float scale) {
+        for (const std::unique_ptr<Building>& building : track->buildings) {
+            building->scale = scale;
+        }
+    };
+    // Over the budget, but with every copy under a pixel the view leaves nothing out, so there
+    // is nothing to tell.
+    scaleAll(1e-5f);
+    ASSERT_FALSE(fitsBuildingBudget(buildingTriangleCost(*track)));
+    EXPECT_EQ(messagesWhile(kOverBudgetPhrase, draw), 0u);
+    EXPECT_EQ(track->landscape.buildingTrianglesSent, 0);
+    scaleAll(0.5f);
     for (const bool repeating : {false, true}) {
         SCOPED_TRACE(repeating ? "repeating" : "single");
         track->repeatingTile = repeating;

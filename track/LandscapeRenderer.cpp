@@ -403,8 +403,10 @@ bool LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight
     const std::int64_t allowance = triangleAllowance(kBuildingTriangleBudget);
     // Nearest first: the depth test then turns away the hidden pixels of the copies behind
     // before they are shaded, which on a crowded track is most of what buildings cost.
+    bool leftOut = false;
     if (overBudget || allowance < kBuildingTriangleBudget) {
-        keepNearestWithinBudget(copies, allowance);
+        const std::size_t inView = copies.size();
+        leftOut = keepNearestWithinBudget(copies, allowance) < inView;
     } else {
         sortNearestFirst(copies);
     }
@@ -452,7 +454,7 @@ bool LandscapeRenderer::drawBuildings(const VehicleState& viewer, bool highlight
     }
     quadBatch().empty();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    return overBudget;
+    return overBudget && leftOut;
 }
 
 void LandscapeRenderer::drawGhost(const VehicleState& viewer) {

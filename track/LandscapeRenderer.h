@@ -98,8 +98,8 @@ private:
     void drawVehicles(const VehicleState& viewer, int player, const VisibleCopies& visible);
     // Draws the buildings' copies the view shows, each as finely as its size on screen needs
     // (BuildingDetail, with the view's `focalPixels`); a track whose buildings cost more than
-    // the drawing budget (BuildingBudget) gets only its nearest copies that fit, and true is
-    // returned.
+    // the drawing budget (BuildingBudget) gets only its nearest copies that fit. True when such
+    // a track's view had to leave copies out.
     bool drawBuildings(const VehicleState& viewer, bool highlight, const VisibleCopies& visible,
                        float focalPixels);
     void drawGhost(const VehicleState& viewer);
