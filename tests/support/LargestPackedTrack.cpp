@@ -90,19 +90,22 @@ std::vector<std::uint8_t> scannedDrawing(int width, int height, int seed) {
             const float ring = std::sqrt(u * u + v * v) * 9.0f +
                                0.3f * std::sin(11.0f * u + seed) * std::cos(7.0f * v);
             const float band = ring - std::floor(ring);
-            const std::uint32_t grain = (static_cast<std::uint32_t>(x) * 2654435761u ^
-                                         static_cast<std::uint32_t>(y) * 40503u) >>
-                                        29;
+            // Scanner grain: a level or two of noise in each channel, different in every pixel.
+            std::uint32_t hash = static_cast<std::uint32_t>(x) * 73856093u ^
+                                 static_cast<std::uint32_t>(y) * 19349663u;
+            hash ^= hash >> 13;
+            hash *= 0x5bd1e995u;
+            hash ^= hash >> 15;
+            const auto grain = [&](int channel) {
+                return static_cast<int>((hash >> (2 * channel)) & 3u);
+            };
+            std::array<int, 3> colour{238, 238, 232}; // the paper
             if (band < 0.12f) {
                 const auto& pen = kPens[static_cast<std::size_t>(ring) % kPens.size()];
-                pixels[at] = static_cast<std::uint8_t>(pen[0] + grain);
-                pixels[at + 1] = static_cast<std::uint8_t>(pen[1] + grain);
-                pixels[at + 2] = static_cast<std::uint8_t>(pen[2] + grain);
-            } else {
-                const auto paper = static_cast<std::uint8_t>(238 + grain);
-                pixels[at] = paper;
-                pixels[at + 1] = paper;
-                pixels[at + 2] = static_cast<std::uint8_t>(paper - 6);
+                colour = {pen[0], pen[1], pen[2]};
+            }
+            for (int channel = 0; channel < 3; ++channel) {
+                pixels[at + channel] = static_cast<std::uint8_t>(colour[channel] + grain(channel));
             }
             pixels[at + 3] = 255;
         }
