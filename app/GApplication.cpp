@@ -225,6 +225,16 @@ void GApplication::drawHomeTabArrow() {
     drawIcon(arrowIcon, x, homeButton.top - kTabArrowRise, white);
 }
 
+bool GApplication::openDocument(const std::string& target) {
+    if (documentOpener(target)) {
+        return true;
+    }
+    if (!kiosk()) {
+        reportUnopenedDocument(target);
+    }
+    return false;
+}
+
 std::string GApplication::websiteAddress() const {
     return programSettings().websiteAddress;
 }

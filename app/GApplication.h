@@ -68,7 +68,9 @@ public:
     void openProject(int index) override;
     int editedProjectIndex() const override { return currentProjectIndex; }
     ProjectEditor* editorFor(ProjectKind kind) override;
-    bool openDocument(const std::string& target) override { return documentOpener(target); }
+    // When nothing could open the target, the user is told once where to find it by hand;
+    // a kiosk refuses to open anything on purpose and says nothing.
+    bool openDocument(const std::string& target) override;
     std::string websiteAddress() const override;
     std::string userGuidePath() const override;
     bool kiosk() const override;

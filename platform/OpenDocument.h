@@ -1,6 +1,7 @@
 #pragma once
 // Hands a document or an address to the desktop, which opens it with the program registered
-// for it. Never goes through a shell.
+// for it. Never goes through a shell. When the desktop cannot open it, the user is told where
+// to find it by hand.
 
 #include <string>
 
@@ -16,3 +17,9 @@ bool isOpenableAddress(const std::string& target);
 // A kiosk hands nothing over: the program that would open it leads out of this one. While
 // refused, openDocument returns false at once.
 void refuseOpeningDocuments(bool refuse);
+// What the user is told when `target` could not be opened, so that they can reach it without
+// the desktop's help: for a file its name and the full path of its folder (or that it is
+// missing), for a "mailto:" link the address to write to, for a web address the address.
+std::string unopenedDocumentMessage(const std::string& target);
+// Shows unopenedDocumentMessage in one message box.
+void reportUnopenedDocument(const std::string& target);

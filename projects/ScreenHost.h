@@ -43,7 +43,8 @@ public:
     // The editor of a kind of project, or none when that kind has no editor yet.
     virtual ProjectEditor* editorFor(ProjectKind kind) = 0;
 
-    // Hands a document or an address to the desktop; false when nothing could take it.
+    // Hands a document or an address to the desktop; false when nothing could take it, and the
+    // user is then told where to find it by hand.
     virtual bool openDocument(const std::string& target) = 0;
     // The maker's website, and the user guide's full path.
     virtual std::string websiteAddress() const = 0;

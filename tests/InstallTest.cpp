@@ -194,7 +194,8 @@ TEST(Installation, ThePackageHoldsTheProgramItsDataAndDesktopFilesThatValidate) 
                       "./usr/share/man/man1/quillory.1.gz",
                       "./usr/share/doc/quillory/examples/quillory.conf",
                       "./usr/share/quillory/Icons/Marrowby_RGBA/Marrowby_RGBA_light_hi.png",
-                      "./usr/share/quillory/Resources/UserGuide.pdf"};
+                      "./usr/share/quillory/Resources/UserGuide.pdf",
+                      "./usr/share/quillory/Resources/InformationPack.pdf"};
     for (const char* size : {"16", "24", "32", "48", "64", "128", "256", "512"}) {
         expected.push_back(std::string("./usr/share/icons/hicolor/") + size + "x" + size +
                            "/apps/org.quillory.Quillory.png");

@@ -1,3 +1,4 @@
+#include "app/Settings.h"
 #include "support/TempFolder.h"
 #include "vehicle/G3DModelProject.h"
 
@@ -132,12 +133,25 @@ protected:
 
 } // namespace
 
+// The link a PDF made by the builder holds for an e-mail address in its text.
+std::string mailLink(const std::string& address) {
+    return "/URI (mailto:" + address + ")";
+}
+
 TEST(UserGuide, BuiltDocumentsHaveOnePdfPageForEveryPageTheirSourcesPlan) {
-    // The printable bug templates have a page for each template the picture page offers.
+    // The printable bug templates have a page for each template the picture page offers; the
+    // information pack is short enough to print for a class, and gives the address that the
+    // program sends entries to, as a link.
     const struct {
         const char* name;
-        int pages; // 0: as many as planned
-    } documents[] = {{"UserGuide", 0}, {"BugTemplates", G3DModelProject::kTemplateCount}};
+        int fewestPages;
+        int mostPages;
+        std::string mustHold; // bytes the PDF must contain; empty for none
+    } documents[] = {
+        {"UserGuide", 1, 200, ""},
+        {"BugTemplates", G3DModelProject::kTemplateCount, G3DModelProject::kTemplateCount, ""},
+        {"InformationPack", 3, 6, mailLink(kCompetitionEmailAddress)},
+    };
     for (const auto& document : documents) {
         SCOPED_TRACE(document.name);
         const std::string pdf = readFile(fs::path(QUILLORY_RUNTIME_DIR) / "Resources" /
@@ -148,10 +162,28 @@ TEST(UserGuide, BuiltDocumentsHaveOnePdfPageForEveryPageTheirSourcesPlan) {
                                             (std::string(document.name) + ".txt"));
         ASSERT_FALSE(source.empty());
         EXPECT_EQ(countPdfPages(pdf), plannedPages(source));
-        if (document.pages > 0) {
-            EXPECT_EQ(plannedPages(source), document.pages);
+        EXPECT_GE(plannedPages(source), document.fewestPages);
+        EXPECT_LE(plannedPages(source), document.mostPages);
+        if (!document.mustHold.empty()) {
+            EXPECT_NE(pdf.find(document.mustHold), std::string::npos);
         }
     }
+}
+
+TEST_F(UserGuideBuilder, SettingsArePrintedWithTheProgramsValuesAndAddressesBecomeLinks) {
+    const std::string source = "= Entry form\n"
+                               "Send it to {competitionEmailAddress}, or to ask@school.example.\n"
+                               "@field Name\n"
+                               "@field Teacher's *signature*\n";
+    const fs::path output = folder / "pack.pdf";
+    const BuilderRun run = build(source, output);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string pdf = readFile(output);
+    EXPECT_EQ(countPdfPages(pdf), 1);
+    EXPECT_NE(pdf.find(mailLink(kCompetitionEmailAddress)), std::string::npos);
+    EXPECT_NE(pdf.find(mailLink("ask@school.example")), std::string::npos)
+        << "the full stop that ends the sentence is not part of the address";
+    EXPECT_EQ(pdf.find("competitionEmailAddress"), std::string::npos);
 }
 
 TEST_F(UserGuideBuilder, PicturesComeFromTheFolderGivenAndTheFooterNamesTheFirstTitle) {
@@ -234,6 +266,14 @@ TEST_F(UserGuideBuilder, BuilderRejectsMalformedSourcesAtTheirLineAndKeepsTheOld
         {"a word longer than a line", "= Title\n" + std::string(300, 'w') + "\n", 2,
          "too long to fit"},
         {"a page that does not fit", crowdedPage, 0, "page 1 is too full"},
+        {"a setting that does not exist", "= Title\n\nWrite to {competitionEmail}.\n", 3,
+         "\"{competitionEmail}\" names no setting"},
+        {"a brace left open", "= Title\nWrite to {competitionEmailAddress\nus.\n", 2,
+         "must be closed"},
+        {"a field without a label", "= Title\n@field\n", 2, "write @field LABEL"},
+        {"a field's label that leaves no room to write",
+         "= Title\n@field " + std::string(25, 'w') + " " + std::string(25, 'w') + "\n", 2,
+         "leave room on its line"},
     };
     const fs::path output = folder / "Resources/UserGuide.pdf";
     fs::create_directories(output.parent_path());

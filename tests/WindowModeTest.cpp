@@ -6,6 +6,7 @@
 #include "support/AppDriver.h"
 #include "support/ProjectFixtures.h"
 #include "support/RunQuillory.h"
+#include "support/SettingsGuard.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -57,20 +58,6 @@ bool recordDocument(const std::string& target) {
     openedDocuments.push_back(target);
     return true;
 }
-
-// The settings of one test; the built-in ones come back after it.
-class SettingsGuard {
-public:
-    explicit SettingsGuard(const ProgramSettings& settings) : previous(programSettings()) {
-        setProgramSettings(settings);
-    }
-    ~SettingsGuard() { setProgramSettings(previous); }
-    SettingsGuard(const SettingsGuard&) = delete;
-    SettingsGuard& operator=(const SettingsGuard&) = delete;
-
-private:
-    ProgramSettings previous;
-};
 
 } // namespace
 

@@ -14,6 +14,8 @@ const char* blockKindName(BlockKind kind) {
         return "note";
     case BlockKind::Picture:
         return "picture";
+    case BlockKind::Field:
+        return "field";
     }
     return "block";
 }

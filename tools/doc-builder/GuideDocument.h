@@ -21,6 +21,7 @@ enum class BlockKind {
     Bullet,    // one item of a bullet list
     Note,      // a tip set in a shaded box
     Picture,   // an SVG illustration
+    Field,     // a label with a line after it to write on, on a printed form
 };
 
 // Where an illustration stands: on its own line, or beside the text that follows it.
@@ -29,7 +30,7 @@ enum class PictureSide { Centre, Left, Right };
 struct Block {
     BlockKind kind = BlockKind::Paragraph;
     int line = 0;            // source line of the block's first line
-    std::vector<Word> words; // text blocks only
+    std::vector<Word> words; // text blocks and a field's label
 
     std::string pictureFile;    // Picture only: a file name beside the source
     double pictureHeightMm = 0; // Picture only: printed height in millimetres

@@ -93,6 +93,7 @@ private:
     bool readLine(std::string_view line);
     bool readCommand(std::string_view command);
     bool readPicture(const std::vector<std::string_view>& arguments);
+    bool readField(std::string_view label);
     bool startPage();
     void openText(BlockKind kind, std::string_view text);
     void addText(std::string_view text);
@@ -218,7 +219,7 @@ bool GuideParser::readLine(std::string_view line) {
 bool GuideParser::readCommand(std::string_view command) {
     const std::vector<std::string_view> words = tokens(command);
     if (words.empty()) {
-        return fail(lineNumber, "\"@\" must be followed by a command: @page or @picture");
+        return fail(lineNumber, "\"@\" must be followed by a command: @page, @picture or @field");
     }
     const std::vector<std::string_view> arguments(words.begin() + 1, words.end());
     if (words[0] == "page") {
@@ -230,8 +231,14 @@ bool GuideParser::readCommand(std::string_view command) {
     if (words[0] == "picture") {
         return readPicture(arguments);
     }
+    if (words[0] == "field") {
+        // The label is the rest of the line as written; the words are views into it.
+        const auto labelStart =
+            static_cast<std::size_t>(words[0].data() - command.data()) + words[0].size();
+        return readField(trimmed(command.substr(labelStart)));
+    }
     return fail(lineNumber, "unknown command \"@" + std::string(words[0]) +
-                                "\"; the commands are @page and @picture");
+                                "\"; the commands are @page, @picture and @field");
 }
 
 bool GuideParser::readPicture(const std::vector<std::string_view>& arguments) {
@@ -268,6 +275,20 @@ bool GuideParser::readPicture(const std::vector<std::string_view>& arguments) {
         } else {
             return fail(lineNumber, kUsage);
         }
+    }
+    document.pages.back().blocks.push_back(std::move(block));
+    return true;
+}
+
+bool GuideParser::readField(std::string_view label) {
+    Block block;
+    block.kind = BlockKind::Field;
+    block.line = lineNumber;
+    if (!splitWords(label, block.words)) {
+        return fail(lineNumber, "this field's label starts bold text with * but never ends it");
+    }
+    if (block.words.empty()) {
+        return fail(lineNumber, "write @field LABEL: the label says what to write on the line");
     }
     document.pages.back().blocks.push_back(std::move(block));
     return true;

@@ -1,8 +1,10 @@
 #include "PageComposer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -36,6 +38,8 @@ constexpr PageComposer::TextStyle kHeadingStyle{18, 24, 14, 5, true, false};
 constexpr PageComposer::TextStyle kParagraphStyle{12, 17, 6, 7, false, false};
 constexpr PageComposer::TextStyle kBulletStyle{12, 17, 0, 3, false, false};
 constexpr PageComposer::TextStyle kNoteStyle{11.5, 16.5, 8, 12, false, false};
+// Form fields are spaced for handwriting.
+constexpr PageComposer::TextStyle kFieldStyle{12, 17, 22, 10, true, false};
 
 constexpr double kBulletIndent = 22;  // text of a bullet item, from the line's left
 constexpr double kBulletDotInset = 8; // centre of the dot, from the line's left
@@ -50,7 +54,10 @@ constexpr double kNoteCorner = 8;
 constexpr double kFloatGap = 16;          // between a side picture and the text beside it
 constexpr double kPictureSpaceBefore = 6; // around pictures that stand on their own
 constexpr double kPictureSpaceAfter = 12;
-constexpr double kMaxFloatShare = 0.6; // of the text area's width, for a side picture
+constexpr double kMaxFloatShare = 0.6;   // of the text area's width, for a side picture
+constexpr double kFieldMinWriting = 140; // room left to write in after a field's label
+constexpr double kFieldGap = 8;          // between a field's label and its line
+constexpr double kFieldRule = 0.8;       // thickness of the line to write on
 
 void setColour(cairo_t* cairo, const Rgb& colour) {
     cairo_set_source_rgb(cairo, colour.r, colour.g, colour.b);
@@ -72,6 +79,25 @@ std::string wordText(const Word& word) {
         text += span.text;
     }
     return text;
+}
+
+// The e-mail address a word of running text is, without the punctuation that ends its sentence;
+// empty when it is none. Only the letters of plain addresses count, so the address can be put
+// in a link as it is.
+std::string emailAddressIn(std::string word) {
+    while (!word.empty() && std::strchr(".,;:!?)", word.back()) != nullptr) {
+        word.pop_back();
+    }
+    const std::size_t at = word.find('@');
+    if (at == std::string::npos || at == 0 || word.find('.', at) == std::string::npos) {
+        return {};
+    }
+    for (const char c : word) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && std::strchr("@._%+-", c) == nullptr) {
+            return {};
+        }
+    }
+    return word;
 }
 
 std::string millimetres(double points) {
@@ -118,6 +144,9 @@ bool PageComposer::compose(const GuidePage& page, int number, int pageCount,
             break;
         case BlockKind::Picture:
             placed = placePicture(block);
+            break;
+        case BlockKind::Field:
+            placed = placeField(block);
             break;
         }
         if (!placed) {
@@ -248,6 +277,36 @@ bool PageComposer::placePicture(const Block& block) {
     return true;
 }
 
+bool PageComposer::placeField(const Block& block) {
+    clearFloat();
+    startBlock(kFieldStyle.spaceBefore);
+    std::vector<Line> lines;
+    if (!breakLines(block, kFieldStyle, y, 0, kFieldMinWriting, lines)) {
+        return false;
+    }
+    if (lines.size() > 1) {
+        return fail(block, "this field's label is too long: it must leave room on its line to "
+                           "write in");
+    }
+    const Line& line = lines.front();
+    double labelRight = line.left;
+    for (std::size_t i = line.first; i < line.first + line.count; ++i) {
+        labelRight += widths[i] + (i > line.first ? spaceWidth(kFieldStyle) : 0);
+    }
+    const double bottom = line.top + kFieldStyle.lineHeight;
+    noteBottom(block, bottom);
+    drawLines(block, kFieldStyle, lines);
+    const double baseline = line.top + baselineOffset(kFieldStyle);
+    setColour(cairo, kQuiet);
+    cairo_set_line_width(cairo, kFieldRule);
+    cairo_move_to(cairo, labelRight + kFieldGap, baseline);
+    cairo_line_to(cairo, kContentRight, baseline);
+    cairo_stroke(cairo);
+    y = bottom;
+    pendingGap = kFieldStyle.spaceAfter;
+    return true;
+}
+
 bool PageComposer::breakLines(const Block& block, const TextStyle& style, double top,
                               double insetLeft, double insetRight, std::vector<Line>& lines) {
     widths.clear();
@@ -299,6 +358,11 @@ void PageComposer::drawLines(const Block& block, const TextStyle& style,
     for (const Line& line : lines) {
         double x = line.left;
         for (std::size_t i = line.first; i < line.first + line.count; ++i) {
+            const std::string address = emailAddressIn(wordText(block.words[i]));
+            if (!address.empty()) {
+                const std::string link = "uri='mailto:" + address + "'";
+                cairo_tag_begin(cairo, CAIRO_TAG_LINK, link.c_str());
+            }
             double spanX = x;
             for (const TextSpan& span : block.words[i]) {
                 setFont(style, span.bold);
@@ -307,6 +371,9 @@ void PageComposer::drawLines(const Block& block, const TextStyle& style,
                 cairo_move_to(cairo, spanX, line.top + baseline);
                 cairo_show_text(cairo, span.text.c_str());
                 spanX += extents.x_advance;
+            }
+            if (!address.empty()) {
+                cairo_tag_end(cairo, CAIRO_TAG_LINK);
             }
             x += widths[i] + space;
         }

@@ -1,8 +1,9 @@
 #pragma once
 // Lays out one page of the guide on an A4 page and draws it: text wrapped into the page's text
-// area and around pictures that stand beside it, bullets, shaded notes, pictures, and the
-// page's band and footer. The pages are planned in the source, so a page whose content does not
-// fit is an error, reported at the block that spills over.
+// area and around pictures that stand beside it, bullets, shaded notes, pictures, the lines of
+// a form to fill in, and the page's band and footer. E-mail addresses in the text are links
+// that open the reader's e-mail program. The pages are planned in the source, so a page whose
+// content does not fit is an error, reported at the block that spills over.
 
 #include "FontSet.h"
 #include "GuideDocument.h"
@@ -56,6 +57,7 @@ private:
     bool placeBullet(const Block& block);
     bool placeNote(const Block& block);
     bool placePicture(const Block& block);
+    bool placeField(const Block& block);
 
     // Breaks the words into lines from `top` down, `insetLeft` and `insetRight` inside the
     // room each line has; returns false when a word is wider than any line can be.

@@ -1,14 +1,17 @@
 // doc-builder SOURCE.txt OUTPUT.pdf [PICTURES]
 //
-// Lays out a document's plain-text source (the user guide, the printable bug templates), with
-// its SVG pictures, into a PDF. The pictures lie in the folder PICTURES, or beside the source
-// when it is not given. Any fault in the source stops it with "SOURCE:LINE: reason" on standard
-// error, exit code 1, and no output file; wrong arguments give exit code 2.
+// Lays out a document's plain-text source (the user guide, the printable bug templates, the
+// competition's information pack), with its SVG pictures, into a PDF. The program's settings
+// named in the source ("{competitionEmailAddress}") are printed with their values. The pictures lie
+// in the folder PICTURES, or beside the source when it is not given. Any fault in the source stops
+// it with "SOURCE:LINE: reason" on standard error, exit code 1, and no output file; wrong arguments
+// give exit code 2.
 
 #include "FontSet.h"
 #include "GuideParser.h"
 #include "GuidePdf.h"
 #include "Illustration.h"
+#include "SettingsPlaceholders.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -139,7 +142,12 @@ int main(int argc, char** argv) {
     if (!readSource(source, text, message)) {
         return report(source, {0, message});
     }
-    const ParsedGuide parsed = parseGuide(text);
+    std::string expanded;
+    SourceError settingError;
+    if (!expandSettings(text, expanded, settingError)) {
+        return report(source, settingError);
+    }
+    const ParsedGuide parsed = parseGuide(expanded);
     if (!parsed.document) {
         return report(source, parsed.error);
     }
