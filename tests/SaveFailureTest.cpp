@@ -46,7 +46,7 @@ protected:
     void TearDown() override { setMessageBoxesToStandardError(false); }
 
     FileDialogRequest request{
-        true, "Save vehicle file", {{"png Files (*.png)", "*.png"}}, "png", ""};
+        true, "Save vehicle file", {{"png Files (*.png)", "*.png"}}, "png", "", ""};
     TempFolder folder;
 };
 
