@@ -95,9 +95,10 @@ void expectSameModel(const G3DModelProject& made, const G3DModelProject& origina
     EXPECT_EQ(made.modelSize, original.modelSize);
 }
 
-std::string folderOf(const std::vector<std::string>& folders, const ProjectIdentity& id) {
+// The vehicle folder of `folders` with the identity `id` (a track may share its numbers).
+std::string vehicleFolderOf(const std::vector<std::string>& folders, const ProjectIdentity& id) {
     for (const std::string& name : folders) {
-        if (identityFromFolderName(name) == id) {
+        if (name.ends_with("_vehicle") && identityFromFolderName(name) == id) {
             return name;
         }
     }
@@ -160,8 +161,8 @@ TEST(CompetitionEndToEnd, TheRepeatingTrackSavedForTheCompetitionLoadsBackWithIt
         EXPECT_EQ(is.bearing, was.bearing);
         EXPECT_EQ(is.scale, was.scale);
         // Each building stands on a new copy of the vehicle it stood on.
-        const std::string copy = folderOf(made, is.modelId);
-        const std::string sample = folderOf(samples, was.modelId);
+        const std::string copy = vehicleFolderOf(made, is.modelId);
+        const std::string sample = vehicleFolderOf(samples, was.modelId);
         ASSERT_FALSE(copy.empty());
         ASSERT_FALSE(sample.empty());
         expectSameModel(*loadedModel(base / "Projects" / copy),
