@@ -3,6 +3,8 @@
 #include "platform/ChildProcess.h"
 #include "platform/MessageBox.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,6 +18,35 @@ std::string chooserPattern(const std::string& pattern) {
 bool onKdeDesktop() {
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
     return desktop != nullptr && std::string(desktop).find("KDE") != std::string::npos;
+}
+
+// Where a save dialog opens: the folder, with the offered name in it when there is one.
+std::string startingPath(const FileDialogRequest& request) {
+    if (request.initialFolder.empty()) {
+        return request.save ? request.initialName : std::string();
+    }
+    std::filesystem::path start = request.initialFolder;
+    if (request.save && !request.initialName.empty()) {
+        start /= request.initialName;
+    } else {
+        // A trailing separator tells zenity that it is a folder to open.
+        start /= "";
+    }
+    return start.string();
+}
+
+bool endsWithExtension(const std::filesystem::path& path, const std::string& extension) {
+    const std::string has = path.extension().string();
+    return has.size() == extension.size() + 1 &&
+           std::equal(extension.begin(), extension.end(), has.begin() + 1, [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+bool isFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return !path.has_filename() || std::filesystem::is_directory(path, error);
 }
 
 std::string withoutTrailingNewline(std::string text) {
@@ -32,9 +63,9 @@ std::vector<std::string> zenityArguments(const FileDialogRequest& request) {
     if (request.save) {
         arguments.push_back("--save");
         arguments.push_back("--confirm-overwrite");
-        if (!request.initialName.empty()) {
-            arguments.push_back("--filename=" + request.initialName);
-        }
+    }
+    if (const std::string start = startingPath(request); !start.empty()) {
+        arguments.push_back("--filename=" + start);
     }
     if (!request.title.empty()) {
         arguments.push_back("--title=" + request.title);
@@ -53,7 +84,8 @@ std::vector<std::string> kdialogArguments(const FileDialogRequest& request) {
         arguments.push_back(request.title);
     }
     arguments.push_back(request.save ? "--getsavefilename" : "--getopenfilename");
-    arguments.push_back(request.save && !request.initialName.empty() ? request.initialName : ".");
+    const std::string start = startingPath(request);
+    arguments.push_back(start.empty() ? "." : start);
     std::string filters;
     for (const FileFilter& filter : request.filters) {
         if (!filters.empty()) {
@@ -107,7 +139,8 @@ std::optional<std::string> showFileDialog(const FileDialogRequest& request, File
         return std::nullopt;
     }
     std::filesystem::path chosen = result.path;
-    if (request.save && !request.defaultExtension.empty() && !chosen.has_extension()) {
+    if (request.save && !request.defaultExtension.empty() && !isFolder(chosen) &&
+        !endsWithExtension(chosen, request.defaultExtension)) {
         chosen += "." + request.defaultExtension;
     }
     return chosen.string();

@@ -15,8 +15,9 @@ struct FileDialogRequest {
     bool save = false;               // a save dialog (asks before overwriting) or an open one
     std::string title;               // empty: the chooser's own title
     std::vector<FileFilter> filters; // in order; the first is selected
-    std::string defaultExtension;    // added to a saved name typed without one
+    std::string defaultExtension;    // added to a saved file name that does not end in it
     std::string initialName;         // file name offered in a save dialog
+    std::string initialFolder;       // where the dialog opens; empty: where the chooser likes
 };
 
 enum class ChooserOutcome { Chosen, Cancelled, Unavailable };
@@ -43,7 +44,8 @@ std::vector<std::string> zenityArguments(const FileDialogRequest& request);
 std::vector<std::string> kdialogArguments(const FileDialogRequest& request);
 
 // Shows the dialog and returns the chosen path, or nothing when cancelled. The current
-// directory is the same afterwards as before. A missing chooser program is reported to the user
-// once, in a message box, and counts as cancelled.
+// directory is the same afterwards as before. A saved file name that does not end in the
+// default extension (in any case) gets it; a chosen folder is returned as it is. A missing chooser
+// program is reported to the user once, in a message box, and counts as cancelled.
 std::optional<std::string> showFileDialog(const FileDialogRequest& request, FileChooser& chooser);
 std::optional<std::string> showFileDialog(const FileDialogRequest& request);

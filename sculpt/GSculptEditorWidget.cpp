@@ -12,11 +12,12 @@ GSculptEditorWidget::GSculptEditorWidget(ScreenHost& host_,
                                  {"Marrowby_RGBA", "editorIcon"},
                                  {"Marrowby_RGBA", "modelView"},
                                  {"Marrowby2_RGBA", "print3D"}}}),
-      picturePage(host_), silhouettePage(host_), modelPage(host_),
+      picturePage(host_), silhouettePage(host_), modelPage(host_), printPage(host_),
       reliefMesh(std::move(reliefMesh_)) {
     pages[pictureTab] = &picturePage;
     pages[silhouetteTab] = &silhouettePage;
     pages[modelTab] = &modelPage;
+    pages[printTab] = &printPage;
     currentPage = &picturePage;
     markTab(pictureTab);
     // A new drawing changes every texel the relief shows.
@@ -36,6 +37,7 @@ void GSculptEditorWidget::setProject(GSculptProject* sculpture) {
     picturePage.setProject(sculpture);
     silhouettePage.setProject(sculpture, mesh);
     modelPage.setProject(sculpture, mesh);
+    printPage.setProject(sculpture);
 }
 
 G3DModelProject* GSculptEditorWidget::editedModel() const {
@@ -94,12 +96,18 @@ ViewportRect GSculptEditorWidget::modelRectOf(const GWidget& page) const {
     if (&page == &modelPage) {
         return modelPage.modelRect();
     }
+    if (&page == &printPage) {
+        return printPage.previewRect;
+    }
     return picturePage.pictureRect;
 }
 
 ModelCameraMode GSculptEditorWidget::cameraModeOf(const GWidget& page) const {
     if (&page == &silhouettePage || &page == &modelPage) {
         return ModelCameraMode::orbit;
+    }
+    if (&page == &printPage) {
+        return ModelCameraMode::turntable;
     }
     return ModelCameraMode::fixed;
 }

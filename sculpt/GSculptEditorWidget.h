@@ -2,7 +2,7 @@
 // The sculpt editor: the screen a sculpture is made on. Its tabs, left to right: the picture page
 // (where the scan of the coloured-in bug is loaded; shown first), the silhouette page (the bug
 // cut out of its paper), the model page (the relief pushed and pulled with brushes), and the
-// competition page, which is still to come: its tab shows faded and does nothing.
+// competition page (the sculpture turning, saved as one picture to enter it).
 //
 // Page flights (from -> to: the page that shows the flight, from where to where):
 //   - picture -> silhouette: the picture page, from its picture to the whole page, landing
@@ -18,6 +18,7 @@
 //
 // Built once with the application and kept; setProject hands each page the sculpture.
 
+#include "sculpt/GSculpt3DPrintWidget.h"
 #include "sculpt/GSculptImageWidget.h"
 #include "sculpt/GSculptModelWidget.h"
 #include "sculpt/GSculptSilhouetteWidget.h"
@@ -50,6 +51,7 @@ public:
     GSculptImageWidget picturePage;
     GSculptSilhouetteWidget silhouettePage;
     GSculptModelWidget modelPage;
+    GSculpt3DPrintWidget printPage;
 
 protected:
     G3DModelProject* editedModel() const override;

@@ -8,6 +8,7 @@
 #include <lodepng.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -489,4 +490,87 @@ TEST_F(PictureChooser, MissingChooserGivesNothingAndIsReportedOnce) {
     const std::size_t at = messages.find(report);
     ASSERT_NE(at, std::string::npos) << messages;
     EXPECT_EQ(messages.find(report, at + report.size()), std::string::npos) << messages;
+}
+
+// Answers a dialog with the path it was given.
+class ChoosingChooser : public FileChooser {
+public:
+    explicit ChoosingChooser(std::string path) : path(std::move(path)) {}
+    ChooserResult choose(const FileDialogRequest&) override {
+        return {ChooserOutcome::Chosen, path};
+    }
+
+private:
+    std::string path;
+};
+
+TEST_F(PictureChooser, ASavedNameGetsTheDefaultExtensionUnlessItEndsInIt) {
+    std::filesystem::create_directory(folder / "entries");
+    const std::string entries = (folder / "entries").string();
+    struct Case {
+        std::string typed;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"/home/child/racetrack", "/home/child/racetrack.png"},
+        {"/home/child/racetrack.png", "/home/child/racetrack.png"},
+        {"/home/child/racetrack.PNG", "/home/child/racetrack.PNG"},
+        // Another extension is part of the name: the picture must still end in .png.
+        {"/home/child/race.track", "/home/child/race.track.png"},
+        {"/home/child/racetrack.png.jpg", "/home/child/racetrack.png.jpg.png"},
+        // A folder is no file name: it is left for the writer to refuse.
+        {entries, entries},
+        {entries + "/", entries + "/"},
+    };
+    FileDialogRequest request{
+        true, "Save racetrack file", {{"png Files (*.png)", "*.png"}}, "png", "", ""};
+    for (const Case& c : cases) {
+        ChoosingChooser chooser(c.typed);
+        EXPECT_EQ(showFileDialog(request, chooser), c.saved) << c.typed;
+    }
+    // An open dialog adds nothing.
+    request.save = false;
+    ChoosingChooser chooser("/home/child/racetrack");
+    EXPECT_EQ(showFileDialog(request, chooser), "/home/child/racetrack");
+}
+
+TEST(FileChooserArguments, ADialogStartsInTheFolderAskedFor) {
+    struct Case {
+        bool save;
+        const char* folder;
+        const char* name;
+        const char* start; // zenity's --filename, kdialog's starting path; empty: none given
+    };
+    const Case cases[] = {
+        {true, "/home/ada/Pictures", "", "/home/ada/Pictures/"},
+        {true, "/home/ada/Pictures", "entry.png", "/home/ada/Pictures/entry.png"},
+        {true, "", "entry.png", "entry.png"},
+        {true, "", "", ""},
+        {false, "/home/ada/Pictures", "entry.png", "/home/ada/Pictures/"},
+        {false, "", "entry.png", ""},
+    };
+    for (const Case& c : cases) {
+        FileDialogRequest request;
+        request.save = c.save;
+        request.initialFolder = c.folder;
+        request.initialName = c.name;
+        const std::vector<std::string> zenity = zenityArguments(request);
+        const std::vector<std::string> kdialog = kdialogArguments(request);
+        const std::string start = c.start;
+        const std::string zenityStart = "--filename=" + start;
+        SCOPED_TRACE(std::string(c.folder) + " | " + c.name + (c.save ? " (save)" : " (open)"));
+        EXPECT_EQ(std::count_if(zenity.begin(), zenity.end(),
+                                [](const std::string& a) { return a.starts_with("--filename="); }),
+                  start.empty() ? 0 : 1);
+        if (!start.empty()) {
+            EXPECT_NE(std::find(zenity.begin(), zenity.end(), zenityStart), zenity.end());
+        }
+        // kdialog takes the starting path right after the kind of dialog.
+        const auto kind = std::find_if(kdialog.begin(), kdialog.end(), [](const std::string& a) {
+            return a == "--getsavefilename" || a == "--getopenfilename";
+        });
+        ASSERT_NE(kind, kdialog.end());
+        ASSERT_NE(kind + 1, kdialog.end());
+        EXPECT_EQ(*(kind + 1), start.empty() ? "." : start);
+    }
 }

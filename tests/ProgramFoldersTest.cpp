@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -73,6 +74,49 @@ TEST(XdgFolders, TheUsersFoldersFollowTheirVariablesAndHome) {
     const EnvironmentGuard noHome("HOME", nullptr);
     ASSERT_TRUE(homeFolder());
     EXPECT_TRUE(homeFolder()->is_absolute());
+}
+
+TEST(XdgFolders, ThePicturesFolderIsTheLastOneUserDirsNames) {
+    const fs::path home = "/home/ada";
+    struct Case {
+        const char* text;
+        std::optional<fs::path> expected;
+    };
+    const Case cases[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", home / "Pictures"},
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+         "  XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_MUSIC_DIR=\"$HOME/Music\"",
+         home / "Bilder"},
+        {"XDG_PICTURES_DIR=\"/srv/pictures\"", fs::path("/srv/pictures")},
+        {"XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", home / "B"},
+        // Neither $HOME nor an absolute path, unquoted, unclosed, commented out or missing.
+        {"XDG_PICTURES_DIR=\"Pictures\"", std::nullopt},
+        {"XDG_PICTURES_DIR=$HOME/Pictures", std::nullopt},
+        {"XDG_PICTURES_DIR=\"$HOME/Pictures", std::nullopt},
+        {"# XDG_PICTURES_DIR=\"$HOME/Pictures\"", std::nullopt},
+        {"XDG_PICTURES_DIRECTORY=\"$HOME/Pictures\"", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(picturesFolderIn(c.text, home), c.expected) << c.text;
+    }
+}
+
+TEST(XdgFolders, ThePicturesFolderMustExistOrTheHomeFolderIsUsed) {
+    TempFolder root;
+    const fs::path home = root / "home";
+    const fs::path config = root / "config";
+    fs::create_directories(home);
+    fs::create_directories(config);
+    const EnvironmentGuard homeVariable("HOME", home.c_str());
+    const EnvironmentGuard configVariable("XDG_CONFIG_HOME", config.c_str());
+    EXPECT_EQ(picturesFolder(), home) << "no Pictures folder yet";
+    fs::create_directories(home / "Pictures");
+    EXPECT_EQ(picturesFolder(), home / "Pictures");
+    std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+    EXPECT_EQ(picturesFolder(), home / "Pictures") << "the named folder does not exist";
+    fs::create_directories(home / "Fotos");
+    EXPECT_EQ(picturesFolder(), home / "Fotos");
 }
 
 TEST(ProgramFolders, ABaseFolderOrAnExecutableBesideIconsUsesOneFolderForEverything) {

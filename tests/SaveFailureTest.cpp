@@ -42,7 +42,7 @@ bool writeEntry(const fs::path& path) {
 class SaveFailureTest : public ::testing::Test {
 protected:
     FileDialogRequest request{
-        true, "Save vehicle file", {{"png Files (*.png)", "*.png"}}, "png", ""};
+        true, "Save vehicle file", {{"png Files (*.png)", "*.png"}}, "png", "", ""};
     TempFolder folder;
 };
 

@@ -1,5 +1,5 @@
 // The sculpt editor in-process: the flights from the picture page to the silhouette page and
-// from the model page to both, the print tab still to come, the threshold slider at its two ends
+// from the model page to both, the print tab shown at once, the threshold slider at its two ends
 // as the screen shows them, the zoom slider's lower limit, the silhouette page's column, a new
 // drawing of the same size shown at once, and a lost relief told of once when the sculpture
 // opens (the relief mesh made only then).
@@ -97,11 +97,16 @@ protected:
 
 } // namespace
 
-TEST_F(SculptEditorTest, ThePictureFliesOntoTheSilhouettePageAndThePrintTabIsStillToCome) {
+TEST_F(SculptEditorTest, ThePictureFliesOntoTheSilhouettePageAndThePrintTabShowsAtOnce) {
     openNew();
     EXPECT_EQ(editor().currentPage, &editor().picturePage);
-    EXPECT_EQ(editor().tabBar.marks[GSculptEditorWidget::printTab], GThumbnailBarWidget::Faded);
     editor().chooseTab(GSculptEditorWidget::printTab);
+    EXPECT_FALSE(editor().flying());
+    EXPECT_EQ(editor().currentPage, &editor().printPage);
+    EXPECT_EQ(editor().tabBar.marks[GSculptEditorWidget::printTab], GThumbnailBarWidget::Selected);
+    frames(1);
+    EXPECT_EQ(sculpture().cameraMode, ModelCameraMode::turntable) << "the page's own camera";
+    editor().chooseTab(GSculptEditorWidget::pictureTab);
     EXPECT_EQ(editor().currentPage, &editor().picturePage);
 
     editor().chooseTab(GSculptEditorWidget::silhouetteTab);

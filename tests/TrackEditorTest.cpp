@@ -122,20 +122,17 @@ TEST(RaceCountdown, ThreeTwoOneThenGoForASecondWithTheKeysFromGo) {
     EXPECT_FALSE(countdown.running);
 }
 
-TEST_F(TrackEditorTest, TheTabOnShowAndTheTabsStillToComeChangeNothing) {
+TEST_F(TrackEditorTest, TheTabOnShowChangesNothing) {
     openNewTrack();
     GMapEditorWidget& e = editor();
     EXPECT_EQ(e.currentPage, &e.picturePage);
     const std::vector<int> marksAtStart = e.tabBar.marks;
-    EXPECT_EQ(marksAtStart, (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 2}));
-    for (const int tab : {Tab::pictureTab, Tab::competitionTab}) {
-        SCOPED_TRACE(tab);
-        pressTab(tab);
-        EXPECT_EQ(e.currentPage, &e.picturePage);
-        EXPECT_EQ(e.tabBar.selected, Tab::pictureTab);
-        EXPECT_EQ(e.tabBar.marks, marksAtStart);
-        EXPECT_FALSE(race().tabTransitionActive);
-    }
+    EXPECT_EQ(marksAtStart, (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));
+    pressTab(Tab::pictureTab);
+    EXPECT_EQ(e.currentPage, &e.picturePage);
+    EXPECT_EQ(e.tabBar.selected, Tab::pictureTab);
+    EXPECT_EQ(e.tabBar.marks, marksAtStart);
+    EXPECT_FALSE(race().tabTransitionActive);
 }
 
 TEST_F(TrackEditorTest, TheRaceTabFliesIntoPlayerAsViewAndPressedAgainRestartsTheRace) {

@@ -146,27 +146,28 @@ TEST_F(TrackPagesTest, TheBarHoldsEveryPageInOrderAndEndsSixUnitsFromTheRightEdg
     }
     EXPECT_EQ(e.tabBar.right, 960 - 6);
 
-    // The competition page is still to come: faded, and inert. (The vehicle page, entered by a
-    // camera flight, has tests of its own.)
+    // Every page but the race's and the vehicles' (entered by a camera flight, with tests of
+    // their own) is shown at once.
     struct Case {
         int tab;
         GWidget* page;
     };
-    const Case cases[] = {
-        {Tab::heightTab, &e.heightPage},        {Tab::roadTab, &e.roadPage},
-        {Tab::routeTab, &e.routePage},          {Tab::buildingTab, &e.buildingPage},
-        {Tab::competitionTab, &e.buildingPage}, {Tab::pictureTab, &e.picturePage}};
-    int chosen = Tab::pictureTab;
+    const Case cases[] = {{Tab::heightTab, &e.heightPage},
+                          {Tab::roadTab, &e.roadPage},
+                          {Tab::routeTab, &e.routePage},
+                          {Tab::buildingTab, &e.buildingPage},
+                          {Tab::competitionTab, &e.competitionPage},
+                          {Tab::pictureTab, &e.picturePage}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         pressTab(c.tab);
-        if (e.pages[static_cast<std::size_t>(c.tab)] != nullptr) {
-            chosen = c.tab;
-        }
         EXPECT_EQ(e.currentPage, c.page);
-        std::vector<int> marks = {0, 0, 0, 0, 0, 0, 0, 2};
-        marks[static_cast<std::size_t>(chosen)] = 1;
+        std::vector<int> marks(Tab::tabCount, 0);
+        marks[static_cast<std::size_t>(c.tab)] = 1;
         EXPECT_EQ(e.tabBar.marks, marks);
+        // The competition page turns the track under its preview camera, the others fly it.
+        EXPECT_EQ(e.project->viewMode,
+                  c.tab == Tab::competitionTab ? TrackViewMode::preview : TrackViewMode::fly);
     }
 }
 

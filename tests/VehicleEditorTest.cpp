@@ -587,12 +587,16 @@ TEST_F(VehicleEditorTest, PageFlightsGoBetweenWhereEachPageShowsTheModel) {
     flight(Tab::pictureTab, r.perspective,
            {r.grid.left, r.grid.top, r.picture.right, r.grid.bottom}, outline(),
            ModelCameraMode::fixed);
-    // The tab on show, and the competition tab still to come, change nothing.
+    // The tab on show changes nothing; the competition page comes and goes without a flight.
     pressTab(Tab::pictureTab);
-    pressTab(Tab::competitionTab);
-    EXPECT_FALSE(editor().flying());
     EXPECT_EQ(editor().currentPage, &picture());
-    EXPECT_EQ(editor().tabBar.marks[Tab::competitionTab], GThumbnailBarWidget::Faded);
+    for (const int tab : {Tab::competitionTab, Tab::pictureTab}) {
+        pressTab(tab);
+        EXPECT_FALSE(editor().flying());
+        EXPECT_EQ(editor().currentPage, editor().pages[static_cast<std::size_t>(tab)]);
+        EXPECT_EQ(editor().tabBar.marks[static_cast<std::size_t>(tab)],
+                  GThumbnailBarWidget::Selected);
+    }
 }
 
 TEST_F(VehicleEditorTest, LettingGoOfTheArrowKeysOnThe3DPageSavesOnce) {

@@ -22,7 +22,7 @@ constexpr float kFlightSeconds = 0.6f;
 GMapEditorWidget::GMapEditorWidget(ScreenHost& host_)
     : GTabbedScreenWidget(BarShape{}), host(&host_), picturePage(host_), heightPage(host_),
       roadPage(host_), routePage(host_), buildingPage(host_), racePage(host_, *this),
-      vehiclePage(host_, *this) {
+      vehiclePage(host_, *this), competitionPage(host_) {
     for (const char* name : kTabIcons) {
         tabBar.addItem(findIcon(kTabAtlas, name));
     }
@@ -34,6 +34,7 @@ GMapEditorWidget::GMapEditorWidget(ScreenHost& host_)
     pages[buildingTab] = &buildingPage;
     pages[raceTab] = &racePage;
     pages[vehicleTab] = &vehiclePage;
+    pages[competitionTab] = &competitionPage;
     trackPages = {&picturePage, &heightPage, &roadPage, &routePage, &buildingPage};
     raceViewPages = {&racePage, &vehiclePage};
     currentPage = &picturePage;
@@ -42,11 +43,6 @@ GMapEditorWidget::GMapEditorWidget(ScreenHost& host_)
 
 void GMapEditorWidget::markTab(int tab) {
     tabBar.select(tab);
-    for (int i = 0; i < tabCount; ++i) {
-        if (pages[static_cast<std::size_t>(i)] == nullptr) {
-            tabBar.marks[static_cast<std::size_t>(i)] = GThumbnailBarWidget::Faded;
-        }
-    }
 }
 
 void GMapEditorWidget::setProject(GMapProject* track) {
@@ -62,6 +58,7 @@ void GMapEditorWidget::setProject(GMapProject* track) {
     for (GRaceViewWidget* page : raceViewPages) {
         page->lookUpVehicles(track);
     }
+    competitionPage.setProject(track);
     if (currentPage == &racePage) {
         racePage.startRace();
     }
@@ -106,9 +103,6 @@ void GMapEditorWidget::chooseTab(int tab) {
         return;
     }
     GWidget* target = pages[static_cast<std::size_t>(tab)];
-    if (target == nullptr) {
-        return;
-    }
     // The camera is flying into or out of the race: the tab is chosen when it lands.
     if (raceFlightActive()) {
         pendingTab = tab;
@@ -131,6 +125,7 @@ void GMapEditorWidget::chooseTab(int tab) {
         shown->leave(tab, viewRectOf(*target));
     } else if (target != currentPage) {
         currentPage = target;
+        project->viewMode = trackViewMode();
     } else {
         return;
     }
@@ -142,7 +137,7 @@ void GMapEditorWidget::finishLeavingRace(int tab) {
     GWidget* target = tab >= 0 && tab < tabCount ? pages[static_cast<std::size_t>(tab)] : nullptr;
     currentPage = target != nullptr ? target : &picturePage;
     if (project != nullptr) {
-        project->viewMode = TrackViewMode::fly;
+        project->viewMode = trackViewMode();
     }
     layout(left, top, right, bottom);
 }
@@ -170,6 +165,9 @@ ViewportRect GMapEditorWidget::viewRectOf(const GWidget& page) const {
             return trackPage->trackViewRect();
         }
     }
+    if (&page == &competitionPage) {
+        return competitionPage.previewRect;
+    }
     return pageRect;
 }
 
@@ -178,7 +176,10 @@ ViewportRect GMapEditorWidget::trackViewRect() const {
 }
 
 TrackViewMode GMapEditorWidget::trackViewMode() const {
-    return raceViewOf(currentPage) != nullptr ? TrackViewMode::race : TrackViewMode::fly;
+    if (raceViewOf(currentPage) != nullptr) {
+        return TrackViewMode::race;
+    }
+    return currentPage == &competitionPage ? TrackViewMode::preview : TrackViewMode::fly;
 }
 
 void GMapEditorWidget::prepareFlight(GProject& flying, TransitionKind kind) {

@@ -5,7 +5,7 @@
 // page on show, and animates the switch into and out of the race.
 //
 // Tabs, left to right: the picture page, heights, buildings, road, route, vehicles, the race and
-// the competition. The competition page is still to come: its tab shows faded and does nothing.
+// the competition, where the track is saved as one picture to enter it.
 //
 // Built once with the application; the pages keep their own state for the whole run and only
 // the track changes. As the tracks' ProjectEditor it tells the home screen where a track flies
@@ -14,6 +14,8 @@
 // Rules:
 //   - Choosing the tab on show changes nothing, except the race tab, which starts the race
 //     again from the start.
+//   - The competition page turns the track under its preview camera; the other track pages
+//     show the editor's fly camera.
 //   - The race and vehicle pages show the race camera: entering one flies the camera into it,
 //     from the page on show. Such a page stays on show while its camera flies out to another
 //     page, and takes the pointer events meanwhile; a tab pressed while the camera flies in or
@@ -23,6 +25,7 @@
 
 #include "projects/ProjectEditor.h"
 #include "race/GBuildingPlacementWidget.h"
+#include "race/GMapCompetitionWidget.h"
 #include "race/GMapCraftWidget.h"
 #include "race/GMapPlayWidget.h"
 #include "track/GHeightEditorWidget.h"
@@ -62,7 +65,7 @@ public:
     // application's screen area.
     void startNewProject(GMapProject* track);
 
-    // Switches to a tab; a tab still to come changes nothing.
+    // Switches to a tab.
     void chooseTab(int tab);
     // The race has flown out: `tab` is shown.
     void finishLeavingRace(int tab);
@@ -89,7 +92,8 @@ public:
     GBuildingPlacementWidget buildingPage;
     GMapPlayWidget racePage;
     GMapCraftWidget vehiclePage;
-    std::array<GWidget*, tabCount> pages{}; // per tab; none for a page still to come
+    GMapCompetitionWidget competitionPage;
+    std::array<GWidget*, tabCount> pages{}; // per tab
     // The pages that show the track in a view of their own with the editor's camera.
     std::array<GTrackPageWidget*, 5> trackPages{};
     // The pages that show it through the race camera.
@@ -101,7 +105,7 @@ protected:
     void drawPage(float elapsed) override;
 
 private:
-    // The bar marks `tab` as chosen and the tabs without a page as faded.
+    // The bar marks `tab` as chosen.
     void markTab(int tab);
     // Where `page` shows the track once laid out.
     ViewportRect viewRectOf(const GWidget& page) const;

@@ -7,10 +7,11 @@ G3DModelEditorWidget::G3DModelEditorWidget(ScreenHost& host_)
                                  {"Marrowby_RGBA", "editorIcon"},
                                  {"Marrowby_RGBA", "modelView"},
                                  {"Marrowby2_RGBA", "competitionIcon"}}}),
-      picturePage(host_), outlinePage(host_), modelPage(host_) {
+      picturePage(host_), outlinePage(host_), modelPage(host_), competitionPage(host_) {
     pages[pictureTab] = &picturePage;
     pages[outlineTab] = &outlinePage;
     pages[modelTab] = &modelPage;
+    pages[competitionTab] = &competitionPage;
     currentPage = &picturePage;
     markTab(pictureTab);
 }
@@ -21,6 +22,7 @@ void G3DModelEditorWidget::setProject(G3DModelProject* model) {
     picturePage.setProject(model);
     outlinePage.setProject(model);
     modelPage.setProject(model);
+    competitionPage.setProject(model);
 }
 
 void G3DModelEditorWidget::takeProject(GProject& taken) {
@@ -78,6 +80,9 @@ ViewportRect G3DModelEditorWidget::modelRectOf(const GWidget& page) const {
     if (&page == &modelPage) {
         return modelPage.viewRect;
     }
+    if (&page == &competitionPage) {
+        return competitionPage.previewRect;
+    }
     return picturePage.pictureRect;
 }
 
@@ -87,6 +92,9 @@ ModelCameraMode G3DModelEditorWidget::cameraModeOf(const GWidget& page) const {
     }
     if (&page == &modelPage) {
         return ModelCameraMode::trackOrbit;
+    }
+    if (&page == &competitionPage) {
+        return ModelCameraMode::turntable;
     }
     return ModelCameraMode::fixed;
 }

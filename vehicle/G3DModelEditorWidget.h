@@ -1,13 +1,14 @@
 #pragma once
 // The vehicle editor: the screen the application shows when a vehicle is opened or made. It
 // holds the vehicle's three pages and shows one at a time above a bar of tab icons at the bottom
-// right: the picture page, the outline editor and the 3D page. Changing tabs does not cut from
-// page to page: the model flies for 0.6 seconds from where the old page draws it to where the
-// new page will, changing camera on the way. As the vehicles' ProjectEditor it also tells the
-// home screen where a vehicle flies to and from, and with which camera.
+// right: the picture page, the outline editor, the 3D page and the competition page. Changing tabs
+// does not cut from page to page: the model flies for 0.6 seconds from where the old page draws it
+// to where the new page will, changing camera on the way. As the vehicles' ProjectEditor it also
+// tells the home screen where a vehicle flies to and from, and with which camera.
 //
-// Tabs, left to right: picture, outline, 3D, and the competition page, which is still to come:
-// its tab shows faded and does nothing.
+// Tabs, left to right: picture, outline, 3D, and the competition page (where the vehicle turns
+// on its turntable and is saved as one picture to enter it). The competition page is entered and
+// left at once, without a flight.
 //
 // Page flights (from -> to: the page that shows the flight, from where to where):
 //   - outline -> 3D, 3D -> outline, picture -> outline, outline -> picture: the outline editor,
@@ -23,6 +24,7 @@
 
 #include "vehicle/G3DModelImageWidget.h"
 #include "vehicle/G3DModelOrthographicWidget.h"
+#include "vehicle/G3DModelSubmitWidget.h"
 #include "vehicle/G3DModelVisualiseWidget.h"
 #include "vehicle/ModelEditorScreen.h"
 
@@ -46,6 +48,7 @@ public:
     G3DModelImageWidget picturePage;
     G3DModelOrthographicWidget outlinePage;
     G3DModelVisualiseWidget modelPage;
+    G3DModelSubmitWidget competitionPage;
 
 protected:
     G3DModelProject* editedModel() const override { return project; }

@@ -15,11 +15,6 @@ ModelEditorScreen::ModelEditorScreen(ScreenHost& host_, const std::array<TabIcon
 
 void ModelEditorScreen::markTab(int tab) {
     tabBar.select(tab);
-    for (int i = 0; i < kTabCount; ++i) {
-        if (pages[static_cast<std::size_t>(i)] == nullptr) {
-            tabBar.marks[static_cast<std::size_t>(i)] = GThumbnailBarWidget::Faded;
-        }
-    }
 }
 
 void ModelEditorScreen::endPageFlight() {
@@ -67,7 +62,7 @@ void ModelEditorScreen::chooseTab(int tab) {
         return;
     }
     GWidget* target = pages[static_cast<std::size_t>(tab)];
-    if (target == nullptr || target == currentPage) {
+    if (target == currentPage) {
         return;
     }
     // Every end of a flight is where its page shows the model once laid out.

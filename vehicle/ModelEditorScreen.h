@@ -4,10 +4,9 @@
 // draws it to where the new page will, and which flies the model between the home screen's tile
 // and the page on show (the ProjectEditor side).
 //
-// An editor built on it names its tabs' icons, fills `pages` (none for a tab still to come: it
-// shows faded and does nothing), and says per pair of pages whether and how the model flies
-// (flightBetween), where each page draws the model and with which camera, and how a page is told
-// that the model flies over it.
+// An editor built on it names its tabs' icons, fills `pages` (one for every tab), and says per pair
+// of pages whether and how the model flies (flightBetween), where each page draws the model and
+// with which camera, and how a page is told that the model flies over it.
 //
 // Rules:
 //   - While the model flies between pages nothing else takes a press: not the pages, not the
@@ -40,8 +39,7 @@ public:
     ModelEditorScreen(ScreenHost& host, const std::array<TabIcon, kTabCount>& icons);
 
     // Switches to a tab, flying the model to the new page where the editor has a flight for the
-    // pair; a tab still to come, the tab on show and a press while the model flies change
-    // nothing.
+    // pair; the tab on show and a press while the model flies change nothing.
     void chooseTab(int tab);
     // The tab of the page on show (or of the page a flight is going to).
     int shownTab() const;
@@ -59,7 +57,7 @@ public:
     void leave() override;
 
     ScreenHost* host;
-    std::array<GWidget*, kTabCount> pages{}; // per tab; none for a page still to come
+    std::array<GWidget*, kTabCount> pages{}; // per tab
 
     // A flight between two pages: the page that shows it, and what follows it.
     struct PageFlight {
@@ -94,7 +92,7 @@ protected:
     virtual ViewportRect modelRectOf(const GWidget& page) const = 0;
     virtual ModelCameraMode cameraModeOf(const GWidget& page) const = 0;
 
-    // The bar marks `tab` as chosen and the tabs still to come as faded.
+    // The bar marks `tab` as chosen.
     void markTab(int tab);
     // A flight between pages belongs to the project it started with: it ends where it was going.
     void endPageFlight();
