@@ -7,7 +7,6 @@
 #include "gfx/PictureFiles.h"
 #include "platform/BaseFolder.h"
 #include "platform/FileChooser.h"
-#include "platform/MessageBox.h"
 #include "platform/XdgFolders.h"
 #include "projects/GCompetitionWidget.h"
 #include "support/AppDriver.h"
@@ -64,11 +63,7 @@ const PageCase kPages[] = {{NewProject::raceTrack, "Save racetrack file"},
 
 class CompetitionPageTest : public ::testing::Test, public AppDriver {
 protected:
-    void SetUp() override {
-        setMessageBoxesToStandardError(true);
-        openedDocuments.clear();
-    }
-    void TearDown() override { setMessageBoxesToStandardError(false); }
+    void SetUp() override { openedDocuments.clear(); }
 
     // A new project of `kind` in its editor with the competition page on show, saving through
     // `chooser` into the test's own memory of folders.
@@ -96,12 +91,6 @@ protected:
         page->chooser = &chooser;
         page->entryFolders = &entryFolders;
         return *page;
-    }
-    // The messages with `phrase` that `gestures` gave; later messages still go to standard error.
-    std::size_t toldWhile(const std::string& phrase, const std::function<void()>& gestures) {
-        const std::size_t told = messagesWhile(phrase, gestures);
-        setMessageBoxesToStandardError(true);
-        return told;
     }
     void pressIn(const ViewportRect& area) {
         click((area.left + area.right) / 2, (area.top + area.bottom) / 2);
@@ -189,7 +178,7 @@ TEST_F(CompetitionPageTest, SavingWritesTheEntryWithPngAddedAndStartsNextTimeWhe
         chooser.answer = folder / "my entry";
 
         const std::size_t failures =
-            toldWhile("could not be saved", [&] { pressIn(page.saveArea); });
+            messagesWhile("could not be saved", [&] { pressIn(page.saveArea); });
         EXPECT_EQ(failures, 0u);
         ASSERT_EQ(chooser.requests.size(), 1u);
         const FileDialogRequest& asked = chooser.requests[0];
@@ -222,7 +211,7 @@ TEST_F(CompetitionPageTest, ACancelledDialogChangesNothing) {
     const std::vector<std::string> before = folderNames(folder);
     const auto writtenBefore = fs::last_write_time(folder / "metaData.mdt");
     chooser.answer.reset();
-    const std::size_t messages = toldWhile("Quillory:", [&] { pressIn(page.saveArea); });
+    const std::size_t messages = messagesWhile("Quillory:", [&] { pressIn(page.saveArea); });
     EXPECT_EQ(messages, 0u);
     EXPECT_EQ(chooser.requests.size(), 1u);
     EXPECT_TRUE(fs::is_empty(saves.path()));
@@ -239,7 +228,7 @@ TEST_F(CompetitionPageTest, AFolderChosenAsTheFileIsToldOnceAndNothingIsWritten)
         SCOPED_TRACE(answer.string());
         chooser.answer = answer;
         const std::size_t failures =
-            toldWhile("could not be saved", [&] { pressIn(page.saveArea); });
+            messagesWhile("could not be saved", [&] { pressIn(page.saveArea); });
         EXPECT_EQ(failures, 1u);
         EXPECT_TRUE(fs::is_empty(folder));
         EXPECT_EQ(folderNames(saves.path()), std::vector<std::string>{"entries"});
