@@ -6,6 +6,7 @@
 #include "platform/BaseFolder.h"
 #include "support/GLTestContext.h"
 #include "support/TempBaseFolder.h"
+#include "support/TestAtlas.h"
 #include "track/GMapProject.h"
 #include "track/PackedTrack.h"
 #include "vehicle/G3DModelProject.h"
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -23,11 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes fileBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // An empty track in Projects/ of the current base folder, ready to take a packed picture.
 GMapProject& addReceivingTrack(ProjectLists& lists) {
@@ -99,8 +93,8 @@ TEST(LargestPackedTrack, IsWrittenAndReadBackWholeAndPassesEveryCheckOfTheReader
         renamed.emplace_back(vehicle.identity(), copy.identity());
         vehicle.setIdentity(copy.identity());
         ASSERT_TRUE(vehicle.saveMetaData());
-        EXPECT_EQ(fileBytes(copy.fileInFolder("metaData.mdt")),
-                  fileBytes(vehicle.fileInFolder("metaData.mdt")));
+        EXPECT_EQ(readFileBytes(copy.fileInFolder("metaData.mdt")),
+                  readFileBytes(vehicle.fileInFolder("metaData.mdt")));
     }
     const auto newIdentity = [&](const ProjectIdentity& old) {
         for (const auto& [before, after] : renamed) {
@@ -118,8 +112,8 @@ TEST(LargestPackedTrack, IsWrittenAndReadBackWholeAndPassesEveryCheckOfTheReader
         state.vehicleId = newIdentity(state.vehicleId);
     }
     ASSERT_TRUE(original.save());
-    EXPECT_EQ(fileBytes(unpacked.fileInFolder("metaData.mdt")),
-              fileBytes(original.fileInFolder("metaData.mdt")));
+    EXPECT_EQ(readFileBytes(unpacked.fileInFolder("metaData.mdt")),
+              readFileBytes(original.fileInFolder("metaData.mdt")));
     EXPECT_EQ(unpacked.picture.pixels, original.picture.pixels);
     // The buildings stand as the unpacked vehicles (the first is driven, not a building).
     for (std::size_t i = 1; i < made.vehicles.size(); ++i) {
