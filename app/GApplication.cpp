@@ -239,6 +239,10 @@ std::string GApplication::websiteAddress() const {
     return programSettings().websiteAddress;
 }
 
+std::string GApplication::competitionAddress() const {
+    return programSettings().competitionEmailAddress;
+}
+
 std::string GApplication::userGuidePath() const {
     return (dataFolder() / kUserGuideDocument).string();
 }

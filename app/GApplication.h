@@ -72,6 +72,7 @@ public:
     // a kiosk refuses to open anything on purpose and says nothing.
     bool openDocument(const std::string& target) override;
     std::string websiteAddress() const override;
+    std::string competitionAddress() const override;
     std::string userGuidePath() const override;
     bool kiosk() const override;
     bool photosAsTaken() const override;

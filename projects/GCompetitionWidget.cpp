@@ -1,6 +1,5 @@
 #include "projects/GCompetitionWidget.h"
 
-#include "app/Settings.h"
 #include "platform/BaseFolder.h"
 #include "platform/FileChooser.h"
 #include "platform/SaveFailure.h"
@@ -160,7 +159,7 @@ bool GCompetitionWidget::pointerDown(int, int x, int y) {
     if (rectContains(saveArea, fx, fy)) {
         saveEntry();
     } else if (showsLinks() && rectContains(emailAddressArea, fx, fy)) {
-        host->openDocument(std::string("mailto:") + kCompetitionEmailAddress);
+        host->openDocument("mailto:" + host->competitionAddress());
     } else if (showsLinks() && rectContains(guidelinesArea, fx, fy)) {
         host->openDocument(informationPackPath().string());
     }

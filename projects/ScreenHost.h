@@ -48,6 +48,8 @@ public:
     virtual bool openDocument(const std::string& target) = 0;
     // The maker's website, and the user guide's full path.
     virtual std::string websiteAddress() const = 0;
+    // Where competition entries are sent.
+    virtual std::string competitionAddress() const = 0;
     virtual std::string userGuidePath() const = 0;
     // The program runs as a kiosk: nothing may lead out of it (documents, links).
     virtual bool kiosk() const = 0;
