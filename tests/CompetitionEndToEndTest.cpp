@@ -63,6 +63,27 @@ std::string saveThenLoadScript(const char* open, const fs::path& shot, const cha
            line("click", loadInto) + kFlight + line("click", kLoadPicture) + "wait 4\n";
 }
 
+// Saves the project `open` opens from its competition page (with the page's screenshot
+// `shotName`) as `name`, typed without ".png", and loads the picture saved on the picture page of
+// a new project made with `loadInto`: the program says nothing, and only the name with ".png" is
+// written.
+void saveAndLoadEntry(const fs::path& base, const std::string& name, const char* shotName,
+                      const char* open, const char* loadInto) {
+    TempFolder saves;
+    TempFolder tools;
+    const fs::path typed = saves / name;
+    const fs::path entry = saves / (name + ".png");
+    writeChooserStub(tools.path(), {typed.string(), entry.string()});
+    const PathGuard path(tools.path().string());
+    const fs::path shot = testOutputFolder("competition") / shotName;
+    const QuilloryRun run =
+        runQuilloryScript(base, saveThenLoadScript(open, shot, loadInto), kFrameSeconds);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "");
+    ASSERT_TRUE(fs::is_regular_file(entry));
+    EXPECT_FALSE(fs::exists(typed));
+}
+
 // The folders in Projects/ that `before` did not hold.
 std::vector<std::string> newFolders(const fs::path& base, const std::vector<std::string>& before) {
     std::vector<std::string> made;
@@ -116,19 +137,8 @@ TEST(CompetitionEndToEnd, TheRepeatingTrackSavedForTheCompetitionLoadsBackWithIt
         copySampleProject(base.path(), vehicle);
     }
     const std::vector<std::string> samples = folderNames(base / "Projects");
-    TempFolder saves;
-    TempFolder tools;
-    writeChooserStub(tools.path(),
-                     {(saves / "river race").string(), (saves / "river race.png").string()});
-    const PathGuard path(tools.path().string());
-    const fs::path shot = testOutputFolder("competition") / "racetrack-page.png";
-
-    const QuilloryRun run = runQuilloryScript(
-        base.path(), saveThenLoadScript(kTrackTile, shot, kNewTrack), kFrameSeconds);
-    ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errors, "");
-    EXPECT_TRUE(fs::is_regular_file(saves / "river race.png"));
-    EXPECT_FALSE(fs::exists(saves / "river race"));
+    ASSERT_NO_FATAL_FAILURE(
+        saveAndLoadEntry(base.path(), "river race", "racetrack-page.png", kTrackTile, kNewTrack));
 
     // The new track and a new folder for each vehicle it carried.
     const std::vector<std::string> made = newFolders(base.path(), samples);
@@ -175,18 +185,8 @@ TEST(CompetitionEndToEnd, ASampleVehicleSavedForTheCompetitionLoadsBackAsTheSame
     TempFolder base;
     linkRuntimeIcons(base.path());
     copySampleProject(base.path(), kVehicle);
-    TempFolder saves;
-    TempFolder tools;
-    writeChooserStub(tools.path(), {(saves / "my car").string(), (saves / "my car.png").string()});
-    const PathGuard path(tools.path().string());
-    const fs::path shot = testOutputFolder("competition") / "vehicle-page.png";
-
-    const QuilloryRun run = runQuilloryScript(
-        base.path(), saveThenLoadScript(kOnlyTile, shot, kNewVehicle), kFrameSeconds);
-    ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errors, "");
-    EXPECT_TRUE(fs::is_regular_file(saves / "my car.png"));
-    EXPECT_FALSE(fs::exists(saves / "my car"));
+    ASSERT_NO_FATAL_FAILURE(
+        saveAndLoadEntry(base.path(), "my car", "vehicle-page.png", kOnlyTile, kNewVehicle));
 
     const std::vector<std::string> made = newFolders(base.path(), {kVehicle});
     ASSERT_EQ(made.size(), 1u);
@@ -199,18 +199,8 @@ TEST(CompetitionEndToEnd, ASculptureSavedForTheCompetitionLoadsBackAsItsDrawing)
     ensureGLContext();
     TempFolder base;
     linkRuntimeIcons(base.path());
-    TempFolder saves;
-    TempFolder tools;
-    writeChooserStub(tools.path(), {(saves / "bug").string(), (saves / "bug.png").string()});
-    const PathGuard path(tools.path().string());
-    const fs::path shot = testOutputFolder("competition") / "sculpture-page.png";
-
-    const QuilloryRun run = runQuilloryScript(
-        base.path(), saveThenLoadScript(kNewSculpt, shot, kNewVehicle), kFrameSeconds);
-    ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errors, "");
-    ASSERT_TRUE(fs::is_regular_file(saves / "bug.png"));
-    EXPECT_FALSE(fs::exists(saves / "bug"));
+    ASSERT_NO_FATAL_FAILURE(
+        saveAndLoadEntry(base.path(), "bug", "sculpture-page.png", kNewSculpt, kNewVehicle));
 
     // The sculpture, then the vehicle that loaded its picture: the same drawing and body. (The
     // relief is not carried by the picture.)
